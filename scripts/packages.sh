@@ -1,0 +1,5 @@
+# The Debian packages the project needs, by purpose. Sourced by play.sh and test.sh.
+BUILD_PACKAGES=(cmake g++ make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev ttf-bitstream-vera)
+# sdl12-compat runs the same binary in an enlarged window on a desktop.
+PLAY_PACKAGES=(libsdl1.2-compat)
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdotool imagemagick)

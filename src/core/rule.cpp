@@ -1,0 +1,133 @@
+// The slide rule, the solved test and the level set-up split, written once.
+#include "core/rule.h"
+
+#include <bitset>
+
+namespace {
+
+bool isEdgeCell(int column, int row, Direction dir)
+{
+    switch (dir) {
+    case DirLeft: return column == 0;
+    case DirRight: return column == BoardSize - 1;
+    case DirUp: return row == 0;
+    default: return row == BoardSize - 1;
+    }
+}
+
+// Walks one push, calling onLegStart(direction) when a moving leg begins and
+// onStep(cell) for every cell entered. The game, the tools and the solver all
+// see pushes through this one walk.
+template <class OnLegStart, class OnStep>
+PushOutcome walkPush(const Board& board, int column, int row, Direction dir, OnLegStart&& onLegStart, OnStep&& onStep)
+{
+    const int origin = cellIndex(column, row);
+    PushOutcome outcome{origin, 0};
+    if (!isBlockCode(board.blockLayer[origin]))
+        return outcome;
+
+    // A leg is known by the cell it starts from and its direction; meeting one
+    // again means arrows would send the block round the same path for ever.
+    std::bitset<CellCount * 4> legsStarted;
+    int c = column;
+    int r = row;
+    Direction d = dir;
+    for (;;) {
+        const int legKey = cellIndex(c, r) * 4 + d;
+        if (legsStarted.test(legKey))
+            break;
+        legsStarted.set(legKey);
+
+        const int distance = slideDistance(board, c, r, d, origin);
+        if (distance <= 0)
+            break;
+        ++outcome.turns;
+        onLegStart(d);
+
+        bool turned = false;
+        for (int step = 0; step < distance && !turned; ++step) {
+            c += columnStep(d);
+            r += rowStep(d);
+            onStep(cellIndex(c, r));
+            const uint8_t ground = board.groundLayer[cellIndex(c, r)];
+            if (isArrowCode(ground) && arrowDirection(ground) != d) {
+                d = arrowDirection(ground);
+                turned = true;
+            }
+        }
+        if (!turned)
+            break;
+    }
+    outcome.finalCell = cellIndex(c, r);
+    return outcome;
+}
+
+}  // namespace
+
+int slideDistance(const Board& board, int column, int row, Direction dir, int vacatedCell)
+{
+    const int start = cellIndex(column, row);
+    int count = 0;
+    int c = column;
+    int r = row;
+    for (;;) {
+        const int cell = cellIndex(c, r);
+        if (isObstacleGround(board.groundLayer[cell]))
+            return count - 1;
+        if (cell != start && cell != vacatedCell && board.blockLayer[cell] > 1)
+            return count - 1;
+        if (isEdgeCell(c, r, dir))
+            return count;
+        ++count;
+        c += columnStep(dir);
+        r += rowStep(dir);
+    }
+}
+
+PushTrace tracePush(const Board& board, int column, int row, Direction dir)
+{
+    PushTrace trace;
+    const PushOutcome outcome = walkPush(
+        board, column, row, dir, [&](Direction d) { trace.legs.push_back(PushLeg{d, {}}); },
+        [&](int cell) { trace.legs.back().cells.push_back(cell); });
+    trace.originCell = cellIndex(column, row);
+    trace.finalCell = outcome.finalCell;
+    trace.turns = outcome.turns;
+    return trace;
+}
+
+PushOutcome resolvePush(const Board& board, int column, int row, Direction dir)
+{
+    return walkPush(board, column, row, dir, [](Direction) {}, [](int) {});
+}
+
+void applyPush(Board& board, int originCell, int finalCell)
+{
+    if (originCell == finalCell)
+        return;
+    board.blockLayer[finalCell] = board.blockLayer[originCell];
+    board.blockLayer[originCell] = Empty;
+}
+
+bool isSolvedBoard(const Board& board)
+{
+    for (int cell = 0; cell < CellCount; ++cell) {
+        const uint8_t ground = board.groundLayer[cell];
+        if (isTargetCode(ground) && board.blockLayer[cell] != blockForTarget(ground))
+            return false;
+    }
+    return true;
+}
+
+void splitLayers(Board& board)
+{
+    for (int cell = 0; cell < CellCount; ++cell) {
+        const uint8_t ground = board.groundLayer[cell];
+        if (isBlockCode(ground)) {
+            board.blockLayer[cell] = ground;
+            board.groundLayer[cell] = Empty;
+        } else {
+            board.blockLayer[cell] = Empty;
+        }
+    }
+}

@@ -1,0 +1,54 @@
+// The rule of the puzzle: how a pushed block slides, where arrows send it,
+// what a push costs in turns, and when a level is solved. Pure code over a
+// Board; the game's animation, the level tools and the solver all call it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/board.h"
+
+// How many free cells the block at (column, row) can travel in dir before an
+// obstacle, another block or the board's edge stops it; 0 when it cannot move.
+// vacatedCell names a cell whose block counts as gone (the pushed block's
+// starting cell while a push is worked out without moving it); -1 for none.
+int slideDistance(const Board& board, int column, int row, Direction dir, int vacatedCell = -1);
+
+// One straight stretch of a push that moved the block at least one cell.
+struct PushLeg {
+    Direction direction;
+    std::vector<int> cells;  // the cells entered, in order, as cellIndex values
+};
+
+// Everything a push does: the legs in order (each one a turn) and where the block rests.
+struct PushTrace {
+    int originCell = 0;
+    int finalCell = 0;
+    int turns = 0;
+    std::vector<PushLeg> legs;
+};
+
+// Just the result of a push, for searches that do not need the path.
+struct PushOutcome {
+    int finalCell = 0;
+    int turns = 0;  // 0 when nothing moved
+};
+
+// Works out the push of the block at (column, row) in dir without changing the board.
+// A cell without a block, or a block that cannot move, gives 0 turns and no legs.
+// A push that arrows would send round for ever ends as soon as the block would
+// start a leg it already started (same cell, same direction) during this push.
+PushTrace tracePush(const Board& board, int column, int row, Direction dir);
+PushOutcome resolvePush(const Board& board, int column, int row, Direction dir);
+
+// Applies a worked-out push to the block layer: the block leaves its origin and stands on finalCell.
+void applyPush(Board& board, int originCell, int finalCell);
+
+// True when every red, blue, green and yellow ball carries a block of its colour.
+bool isSolvedBoard(const Board& board);
+
+// Moves the block codes 2 to 5 of a freshly read level out of the ground into the block layer.
+void splitLayers(Board& board);
+
+// A count beats the stored record when there is none yet (0) or the record is higher.
+constexpr bool isNewRecord(uint16_t turns, uint16_t record) { return record == 0 || record > turns; }

@@ -1,0 +1,26 @@
+// Level record bytes to titles and cells and back.
+#include "data/level_record.h"
+
+#include <algorithm>
+
+std::string titleFromField(const uint8_t* field)
+{
+    const uint8_t* end = std::find(field, field + LevelTitleSize, uint8_t{0});
+    return std::string(field, end);
+}
+
+Layer cellsFromRecord(const LevelRecordBytes& record)
+{
+    Layer cells{};
+    std::copy(record.begin() + LevelTitleSize, record.end(), cells.begin());
+    return cells;
+}
+
+LevelRecordBytes makeLevelRecord(const std::string& title, const Layer& cells)
+{
+    LevelRecordBytes record{};
+    const size_t titleLength = std::min<size_t>(title.size(), LevelTitleSize);
+    std::copy(title.begin(), title.begin() + static_cast<long>(titleLength), record.begin());
+    std::copy(cells.begin(), cells.end(), record.begin() + LevelTitleSize);
+    return record;
+}

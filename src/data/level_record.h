@@ -1,0 +1,26 @@
+// The 241-byte level record of a level pack file: a 16-byte title, then 225 cell codes.
+// Pure byte handling, shared by the game and the level tools.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/board.h"
+
+constexpr int LevelTitleSize = 16;
+constexpr int LevelRecordSize = LevelTitleSize + CellCount;  // 241
+
+using LevelRecordBytes = std::array<uint8_t, LevelRecordSize>;
+
+// The title ends at its first zero byte, or after all 16 bytes when none is zero.
+std::string titleFromField(const uint8_t* field);
+
+// The record's 225 cell bytes, row by row, as the ground layer of a level not yet split.
+Layer cellsFromRecord(const LevelRecordBytes& record);
+
+// Builds a record from a title of at most 16 bytes (zero-padded) and the cell bytes.
+LevelRecordBytes makeLevelRecord(const std::string& title, const Layer& cells);
+
+// How many complete level records a pack file of this many bytes holds.
+constexpr long levelCountForSize(long bytes) { return bytes < 0 ? 0 : bytes / LevelRecordSize; }

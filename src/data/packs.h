@@ -1,0 +1,41 @@
+// The pack list, opening a level pack, and reading a level record onto the board.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+
+constexpr const char* DataFolder = "./kubrill/";
+constexpr const char* PackListPath = "./kubrill/packs.list";
+// The pack list is read in pieces of at most this many characters, line feed included.
+constexpr int PackListPieceLength = 31;
+constexpr size_t PackNameLength = 8;
+
+// Fills the pack list from ./kubrill/packs.list; a missing file gives an empty list.
+void loadPackList();
+
+// Turns the text of a pack list file into pack names. Each piece of a line
+// loses its line end ("\n", or "\r\n") before it is cut to 8 characters;
+// a piece that is then empty gives no name.
+std::vector<std::string> packNamesFromText(const std::string& text);
+
+// A pack name may only name a file inside the data folder.
+bool isSafePackName(const std::string& name);
+
+// Opens the pack at packIndex, loads its records and starts a level: the
+// level the caller put in levelIndex, or with startMode 1 the first level
+// without a record. A pack that does not open leaves the board and the table as they were.
+void openPack(int32_t startMode);
+
+// True while a pack file is open and levelIndex names one of its levels.
+bool levelInPlay();
+
+// Reads level record `index` of `file`: 225 cells into `cells` and the title into levelTitle.
+// Returns false, and changes nothing, when the file does not hold the whole record.
+bool readLevel(uint8_t* cells, FILE* file, int32_t index);
+
+// The size of an open file in bytes; the read position is left at the start.
+long fileSize(FILE* file);

@@ -1,0 +1,47 @@
+// The one global record of the game, alive for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "gfx/image_set.h"
+#include "input/controls.h"
+
+using PackList = std::vector<std::string>;
+// One best turn count per level of the open pack; 0 means no record. Always levelCount entries.
+using RecordTable = std::vector<uint16_t>;
+
+struct GameState {
+    // The level on the board.
+    Board board;
+    Cursor cursor;
+    uint16_t turnCount = 0;
+
+    // The packs and the open one.
+    PackList packList;
+    int32_t packIndex = 0;
+    FILE* packFile = nullptr;
+    std::string packPath;
+    std::string recordsPath;
+    int32_t levelCount = 0;
+    int32_t levelIndex = 0;
+    std::string levelTitle;
+    RecordTable recordTable;
+
+    // Screen and artwork.
+    SDL_Surface* display = nullptr;
+    ImageSet images;
+
+    // Input.
+    ControlState controls{};
+    uint32_t lastInputTick = 0;
+};
+
+extern GameState game;
+
+// Puts the game back to its program-start state, closing an open pack file.
+// Used by the tests, which run many scenarios in one process.
+void resetGameState();

@@ -1,0 +1,33 @@
+// Level set-up and the title plate.
+#include "game/level.h"
+
+#include "core/rule.h"
+#include "data/packs.h"
+#include "game/game_state.h"
+#include "gfx/board_screen.h"
+#include "gfx/images.h"
+#include "gfx/layout.h"
+#include "input/controls.h"
+
+bool setUpLevel(int32_t n)
+{
+    if (!game.packFile || n < 0 || n >= game.levelCount)
+        return false;
+    game.turnCount = 0;
+    if (!readLevel(game.board.groundLayer.data(), game.packFile, n))
+        return false;
+    splitLayers(game.board);
+    return true;
+}
+
+void startLevel(int32_t n)
+{
+    if (!setUpLevel(n))
+        return;
+    drawBoardScreen();
+    blitRegion(game.images.imgMessages, TitlePlate.x, TitlePlate.y, game.display, TitlePlateScreenX,
+               TitlePlateScreenY, TitlePlate.w, TitlePlate.h);
+    drawHudText(TitleTextX, TitleTextY, game.levelTitle.c_str());
+    flipDisplay();
+    waitOrSkip(TitlePlateMs);
+}

@@ -1,0 +1,75 @@
+// Playing back a push that the rule worked out, and the completion sequence.
+#include "game/push.h"
+
+#include <string>
+
+#include "core/rule.h"
+#include "data/packs.h"
+#include "data/records.h"
+#include "game/game_state.h"
+#include "game/level.h"
+#include "gfx/board_screen.h"
+#include "gfx/images.h"
+#include "gfx/layout.h"
+#include "input/controls.h"
+
+constexpr uint16_t MaxTurnCount = 999;
+
+int slideDistance(int col, int row, Direction dir) { return slideDistance(game.board, col, row, dir); }
+
+static void stepBlock(int from, int to, Direction dir, int32_t mode)
+{
+    if (mode == FollowMode) {
+        if (dir == DirLeft || dir == DirRight)
+            game.cursor.column = cellColumn(to);
+        else
+            game.cursor.row = cellRow(to);
+    }
+    game.board.blockLayer[to] = game.board.blockLayer[from];
+    game.board.blockLayer[from] = Empty;
+    waitMs(SlideStepMs);
+    presentBoard();
+}
+
+void slideBlock(Direction dir, int32_t mode)
+{
+    const PushTrace trace = tracePush(game.board, game.cursor.column, game.cursor.row, dir);
+    int at = trace.originCell;
+    for (const PushLeg& leg : trace.legs) {
+        if (game.turnCount < MaxTurnCount)
+            ++game.turnCount;
+        for (int cell : leg.cells) {
+            stepBlock(at, cell, leg.direction, mode);
+            at = cell;
+        }
+    }
+    // Without a level in play (a pack that did not open or has no levels) there is nothing to complete.
+    if (levelInPlay() && isSolved())
+        completeLevel();
+}
+
+int isSolved() { return isSolvedBoard(game.board) ? 1 : 0; }
+
+void completeLevel()
+{
+    waitMs(SolvedPauseMs);
+    const uint16_t turns = game.turnCount;
+    if (isNewRecord(turns, recordOf(game.levelIndex))) {
+        setRecord(game.levelIndex, turns);
+        drawBoardScreen();
+        blitRegion(game.images.imgMessages, RecordPanel.x, RecordPanel.y, game.display, PanelScreenX, PanelScreenY,
+                   RecordPanel.w, RecordPanel.h);
+    } else {
+        drawBoardScreen();
+        blitRegion(game.images.imgMessages, CompletedPanel.x, CompletedPanel.y, game.display, PanelScreenX,
+                   PanelScreenY, CompletedPanel.w, CompletedPanel.h);
+        drawHudText(CompletedCountX, CompletedCountY, std::to_string(turns).c_str());
+    }
+    flipDisplay();
+    waitOrSkip(CompletionPanelMs);
+
+    ++game.levelIndex;
+    if (game.levelIndex > game.levelCount - 1)
+        game.levelIndex = 0;
+    startLevel(game.levelIndex);
+}

@@ -1,0 +1,82 @@
+// Start-up sequence, title dispatch and the exit hand-over.
+#include "game/startup.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/packs.h"
+#include "game/game_state.h"
+#include "game/menus.h"
+#include "game/play_loop.h"
+#include "gfx/images.h"
+#include "gfx/layout.h"
+
+static std::string workingDirectory()
+{
+    char path[4096];
+    return getcwd(path, sizeof path) ? std::string(path) : std::string("(unknown)");
+}
+
+bool startUp()
+{
+    // Read before the library starts its tick counter, so this value lies far from
+    // every later reading and the title menu's first paced sample is due at once.
+    game.lastInputTick = SDL_GetTicks();
+    game.controls.fill(0);
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
+    if (!game.display) {
+        std::fprintf(stderr, "glissade: cannot set the %dx%d display: %s\n", ScreenWidth, ScreenHeight,
+                     SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    SDL_WM_SetCaption("Glissade", "Glissade");
+    SDL_JoystickOpen(0);
+    SDL_ShowCursor(0);
+    TTF_Init();
+    if (!loadAssets()) {
+        // Every screen writes text, so without the font there is no game to show.
+        std::fprintf(stderr, "glissade: cannot open the font file %s in %s: %s\n", FontFileName,
+                     workingDirectory().c_str(), TTF_GetError());
+        releaseAssets();
+        TTF_Quit();
+        SDL_Quit();
+        return false;
+    }
+    loadPackList();
+    return true;
+}
+
+int startModeForTitleChoice(int choice) { return choice == TitleLastComplete ? 1 : 0; }
+
+int runGame()
+{
+    if (!startUp())
+        return 1;
+    const int choice = runTitleMenu();
+    if (choice == TitleReboot)
+        exitToSystemMenu();
+    game.levelIndex = 0;
+    openPack(startModeForTitleChoice(choice));
+    runPlayLoop();
+}
+
+void exitToSystemMenu()
+{
+    releaseAssets();
+    TTF_Quit();
+    SDL_Quit();
+    if (chdir(ConsoleMenuFolder) != 0) {
+        // The menu program is started by its full path all the same.
+    }
+    execl(ConsoleMenuProgram, ConsoleMenuProgram, static_cast<char*>(nullptr));
+    // No console menu here (a desktop): the game simply ends.
+    std::fflush(stdout);
+    std::exit(0);
+}

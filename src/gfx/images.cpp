@@ -1,0 +1,83 @@
+// The image set: built-in BMPs decoded at start-up, the font, and drawing primitives.
+#include "gfx/images.h"
+
+#include "game/game_state.h"
+#include "gfx/embedded_assets.h"
+
+SDL_Surface* loadImage(const unsigned char* data, size_t length)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
+    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 0);
+    SDL_RWclose(stream);
+    if (!decoded)
+        return nullptr;
+    SDL_Surface* converted = SDL_DisplayFormat(decoded);
+    SDL_FreeSurface(decoded);
+    return converted;
+}
+
+bool loadAssets()
+{
+    ImageSet& images = game.images;
+    images.imgBoardBackground = loadImage(BoardBackgroundBmp, BoardBackgroundBmpLength);
+    images.imgTitle = loadImage(TitleBmp, TitleBmpLength);
+    images.imgPointer = loadImage(PointerBmp, PointerBmpLength);
+    images.imgTiles = loadImage(TilesBmp, TilesBmpLength);
+    images.imgSidePanel = loadImage(SidePanelBmp, SidePanelBmpLength);
+    images.imgCursor = loadImage(CursorBmp, CursorBmpLength);
+    if (images.imgCursor)
+        SDL_SetColorKey(images.imgCursor, SDL_SRCCOLORKEY, SDL_MapRGB(images.imgCursor->format, 4, 4, 4));
+    images.imgMessages = loadImage(MessagesBmp, MessagesBmpLength);
+    images.imgGameMenu = loadImage(GameMenuBmp, GameMenuBmpLength);
+    images.hudFont = TTF_OpenFont(FontFileName, FontPointSize);
+    return images.hudFont != nullptr;
+}
+
+void releaseAssets()
+{
+    ImageSet& images = game.images;
+    SDL_Surface** surfaces[] = {&images.imgBoardBackground, &images.imgTitle, &images.imgPointer,
+                                &images.imgTiles,           &images.imgSidePanel, &images.imgCursor,
+                                &images.imgMessages,        &images.imgGameMenu};
+    for (SDL_Surface** surface : surfaces) {
+        if (*surface)
+            SDL_FreeSurface(*surface);
+        *surface = nullptr;
+    }
+    if (images.hudFont)
+        TTF_CloseFont(images.hudFont);
+    images.hudFont = nullptr;
+}
+
+void blitRegion(SDL_Surface* source, int sx, int sy, SDL_Surface* target, int dx, int dy, int w, int h)
+{
+    SDL_Rect from{static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_Rect to{static_cast<Sint16>(dx), static_cast<Sint16>(dy), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_BlitSurface(source, &from, target, &to);
+}
+
+void blitWhole(SDL_Surface* source, SDL_Surface* target, int x, int y)
+{
+    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(source, nullptr, target, &to);
+}
+
+void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color colour, TTF_Font* font)
+{
+    if (!font || !text || !*text)
+        return;
+    SDL_Surface* rendering = TTF_RenderText_Solid(font, text, colour);
+    if (!rendering)
+        return;
+    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(rendering->w),
+                static_cast<Uint16>(rendering->h)};
+    SDL_BlitSurface(rendering, nullptr, target, &to);
+    SDL_FreeSurface(rendering);
+}
+
+void drawHudText(int x, int y, const char* text)
+{
+    drawText(game.display, x, y, text, SDL_Color{0, 0, 0, 0}, game.images.hudFont);
+}
+
+void flipDisplay() { SDL_Flip(game.display); }

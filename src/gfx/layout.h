@@ -1,0 +1,56 @@
+// Where every piece of artwork and text goes: rectangles in the images and points on the screen.
+#pragma once
+
+constexpr int ScreenWidth = 320;
+constexpr int ScreenHeight = 240;
+constexpr int ScreenDepth = 16;
+constexpr int TileSize = 16;
+
+// Play screen.
+constexpr int SidePanelX = 242;
+constexpr int LevelReadoutX = 288;
+constexpr int LevelReadoutY = 99;
+constexpr int TurnsReadoutY = 118;
+constexpr int RecordReadoutY = 137;
+
+// Pieces of the message sheet, all drawn at the same place over the board.
+struct Region {
+    int x, y, w, h;
+};
+constexpr Region CompletedPanel{0, 0, 79, 60};
+constexpr Region RecordPanel{79, 0, 79, 60};
+constexpr Region NoSkipPanel{158, 0, 79, 60};
+constexpr Region TitlePlate{0, 60, 138, 26};
+constexpr int PanelScreenX = 80;
+constexpr int PanelScreenY = 90;
+constexpr int CompletedCountX = 115;
+constexpr int CompletedCountY = 115;
+constexpr int TitlePlateScreenX = 51;
+constexpr int TitlePlateScreenY = 107;
+constexpr int TitleTextX = 57;
+constexpr int TitleTextY = 112;
+
+// Title menu: markers down the left, an 18-pixel pitch, and the pack-name band on the third line.
+constexpr int TitleMarkerX = 7;
+constexpr int TitleMarkerY = 162;
+constexpr int MenuLinePitch = 18;
+constexpr Region TitlePackField{140, 202, 75, 16};
+
+// In-game menu panel over the board.
+constexpr int GameMenuScreenX = 41;
+constexpr int GameMenuScreenY = 74;
+constexpr int GameMenuMarkerX = 12;  // in the panel image
+constexpr int GameMenuMarkerY = 11;
+constexpr Region GameMenuPackField{50, 48, 75, 16};  // in the panel image
+constexpr int GameMenuPackScreenX = GameMenuScreenX + GameMenuPackField.x;  // 91
+constexpr int GameMenuPackScreenY = GameMenuScreenY + GameMenuPackField.y;  // 122
+
+// Each menu has four lines.
+constexpr int MenuLineCount = 4;
+
+// How long the panels and the title plate stay up, and the pause before a completion panel.
+constexpr unsigned TitlePlateMs = 3000;
+constexpr unsigned CompletionPanelMs = 3000;
+constexpr unsigned NoSkipPanelMs = 2000;
+constexpr unsigned SolvedPauseMs = 500;
+constexpr unsigned SlideStepMs = 10;

@@ -1,0 +1,54 @@
+// Held controls fed from key and button events, the busy waits, and input pacing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int ControlSlotCount = 20;
+
+// A slot holds 1 while its key or button is held, else 0.
+using ControlState = std::array<int32_t, ControlSlotCount>;
+
+enum ControlSlot : int {
+    CtlLeft = 0,
+    CtlUp = 1,
+    CtlDown = 2,
+    CtlRight = 3,
+    CtlMenu = 4,
+    CtlPush = 5,
+    CtlPushFollow = 6,
+    CtlRestart = 7,
+    CtlStart = 8,
+    CtlPrevLevel = 9,
+    CtlNextLevel = 10,
+};
+
+// Paced loops act when more than this many milliseconds have passed since lastInputTick.
+constexpr uint32_t PlayLoopPaceMs = 75;
+constexpr uint32_t MenuPaceMs = 95;
+// A skippable wait can be cut short by CtlPush only after this long.
+constexpr uint32_t SkipGraceMs = 500;
+
+// The slot a keyboard key symbol or console button number drives, or -1 for none.
+int slotForKey(int32_t key);
+int slotForButton(uint8_t button);
+
+void applyKey(int32_t key, int32_t value);
+void applyButton(uint8_t button, int32_t value);
+
+// Drains the event queue into the control state; never blocks. Quit requests are ignored.
+void pollControls();
+
+// True when the control is held (slots are compared with 1).
+bool isHeld(int slot);
+
+// True when a paced sample is due: more than intervalMs since lastInputTick (unsigned 32-bit).
+bool pacedSampleDue(uint32_t intervalMs);
+// Takes the paced sample: lastInputTick becomes the current tick count.
+void takePacedSample();
+
+// Spins until at least ms milliseconds have gone by; reads no input.
+void waitMs(uint32_t ms);
+// Waits just over ms milliseconds, polling input, and ends early once more than
+// 500 ms have gone by while CtlPush is held.
+void waitOrSkip(uint32_t ms);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite: the unit and
+# screen tests, the whole-game tests in a virtual X display, and the data-file
+# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+bash scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+echo "== Building (build/)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+
+echo "== Running the tests"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== Building with the sanitizers (build-sanitize/)"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGLISSADE_SANITIZE=ON -DGLISSADE_BENCHMARKS=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs"
+
+echo "== Running the file-format tests under the sanitizers"
+# The graphics library keeps some allocations for the life of the process; leaks are not the question here.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs" -L 'rule|data|format')
