@@ -1,0 +1,51 @@
+// Small boards for the rule tests, written as rows of the level text legend (no SDL).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/rule.h"
+
+// '.' floor, '#' stone, 'X' fixed block, 'R' 'B' 'G' 'Y' blocks, 'r' 'b' 'g' 'y' balls,
+// 'o' mixed ball, '>' 'v' '<' '^' arrows, '*' the byte 16 and '@' the byte 255 (no cell codes).
+inline uint8_t legendCode(char symbol)
+{
+    switch (symbol) {
+    case '#': return Stone;
+    case 'X': return FixedBlock;
+    case 'R': return RedBlock;
+    case 'B': return BlueBlock;
+    case 'G': return GreenBlock;
+    case 'Y': return YellowBlock;
+    case 'r': return RedTarget;
+    case 'b': return BlueTarget;
+    case 'g': return GreenTarget;
+    case 'y': return YellowTarget;
+    case 'o': return MixedBall;
+    case '>': return ArrowRight;
+    case 'v': return ArrowDown;
+    case '<': return ArrowLeft;
+    case '^': return ArrowUp;
+    case '*': return 16;
+    case '@': return 255;
+    default: return Empty;
+    }
+}
+
+// A board set up the way a level starts: the rows are the level's cells (missing rows
+// and columns are floor), and the blocks among them are split off into the block layer.
+// blockRows, when given, put further blocks on top of that ground (a block on a ball or an arrow).
+inline Board boardFromRows(const std::vector<std::string>& rows, const std::vector<std::string>& blockRows = {})
+{
+    Board board;
+    for (int row = 0; row < static_cast<int>(rows.size()) && row < BoardSize; ++row)
+        for (int column = 0; column < static_cast<int>(rows[row].size()) && column < BoardSize; ++column)
+            board.groundLayer[cellIndex(column, row)] = legendCode(rows[row][column]);
+    splitLayers(board);
+    for (int row = 0; row < static_cast<int>(blockRows.size()) && row < BoardSize; ++row)
+        for (int column = 0; column < static_cast<int>(blockRows[row].size()) && column < BoardSize; ++column)
+            if (isBlockCode(legendCode(blockRows[row][column])))
+                board.blockLayer[cellIndex(column, row)] = legendCode(blockRows[row][column]);
+    return board;
+}
