@@ -1,6 +1,8 @@
 // Pack list and level pack files under ./kubrill/.
 #include "data/packs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -57,6 +59,14 @@ bool isSafePackName(const std::string& name)
     return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+// Only a regular file is data: a folder opens for reading on Linux and reports an
+// enormous size, and a named pipe would block the game until something writes to it.
+bool isRegularFile(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 long fileSize(FILE* file)
 {
     std::fseek(file, 0, SEEK_END);
@@ -78,26 +88,27 @@ static int firstLevelWithoutRecord()
     return -1;
 }
 
-void openPack(int32_t startMode)
+bool preparePack(int32_t startMode)
 {
     if (game.packFile) {
         std::fclose(game.packFile);
         game.packFile = nullptr;
     }
     if (game.packIndex < 0 || game.packIndex >= static_cast<int32_t>(game.packList.size()))
-        return;  // no pack to open: an empty pack list
+        return false;  // no pack to open: an empty pack list
 
     const std::string& name = game.packList[game.packIndex];
     game.packPath = DataFolder + name + ".lpk";
     game.recordsPath = DataFolder + name + ".scd";
-    if (!isSafePackName(name))
-        return;  // treated like a pack file that does not open
+    if (!isSafePackName(name) || !isRegularFile(game.packPath))
+        return false;  // treated like a pack file that does not open
 
     game.packFile = std::fopen(game.packPath.c_str(), "rb");
     if (!game.packFile)
-        return;
+        return false;
 
-    game.levelCount = static_cast<int32_t>(levelCountForSize(fileSize(game.packFile)));
+    // A (sparse) file of many gigabytes must not overflow the level index or the record table.
+    game.levelCount = static_cast<int32_t>(std::min<long>(levelCountForSize(fileSize(game.packFile)), MaxLevelCount));
     loadRecords();
     if (startMode == 1) {
         const int level = firstLevelWithoutRecord();
@@ -110,9 +121,15 @@ void openPack(int32_t startMode)
         game.board = Board{};
         game.levelTitle.clear();
         game.turnCount = 0;
-        return;
+        return false;
     }
-    startLevel(game.levelIndex);
+    return true;
+}
+
+void openPack(int32_t startMode)
+{
+    if (preparePack(startMode))
+        startLevel(game.levelIndex);
 }
 
 bool readLevel(uint8_t* cells, FILE* file, int32_t index)

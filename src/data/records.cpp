@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/packs.h"
 #include "game/game_state.h"
 
 void loadRecords()
 {
     game.recordTable.assign(static_cast<size_t>(std::max(game.levelCount, 0)), 0);
-    FILE* file = std::fopen(game.recordsPath.c_str(), "rb");
+    FILE* file = isRegularFile(game.recordsPath) ? std::fopen(game.recordsPath.c_str(), "rb") : nullptr;
     if (!file)
         return;
     std::vector<uint8_t> bytes(game.recordTable.size() * 2);

@@ -13,9 +13,9 @@ bool setUpLevel(int32_t n)
 {
     if (!game.packFile || n < 0 || n >= game.levelCount)
         return false;
-    game.turnCount = 0;
     if (!readLevel(game.board.groundLayer.data(), game.packFile, n))
-        return false;
+        return false;  // the file shrank under the game: nothing of the level changes
+    game.turnCount = 0;
     splitLayers(game.board);
     return true;
 }

@@ -24,9 +24,10 @@ static std::string workingDirectory()
 
 bool startUp()
 {
-    // Read before the library starts its tick counter, so this value lies far from
-    // every later reading and the title menu's first paced sample is due at once.
-    game.lastInputTick = SDL_GetTicks();
+    // Read before the library starts its tick counter. Backdated by one menu interval, so
+    // the title menu's first paced sample is due at once even where the library's counter
+    // already runs before it is started (then this reading is near 0, not far from all later ones).
+    game.lastInputTick = SDL_GetTicks() - (MenuPaceMs + 1);
     game.controls.fill(0);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);

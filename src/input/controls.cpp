@@ -84,11 +84,13 @@ void waitOrSkip(uint32_t ms)
 {
     const uint32_t start = SDL_GetTicks();
     const uint32_t skipStart = SDL_GetTicks();
-    for (;;) {
+    // The pass that finds the time up still polls, so the control state is current when the wait ends.
+    bool running = true;
+    while (running) {
         if (SDL_GetTicks() - start > ms)
-            return;
+            running = false;
         pollControls();
         if (SDL_GetTicks() - skipStart > SkipGraceMs && isHeld(CtlPush))
-            return;
+            running = false;
     }
 }
