@@ -50,21 +50,28 @@ void slideBlock(Direction dir, int32_t mode)
 
 int isSolved() { return isSolvedBoard(game.board) ? 1 : 0; }
 
+void drawCompletionScreen(bool newRecord, uint16_t turns)
+{
+    drawBoardScreen();
+    if (newRecord) {
+        blitRegion(game.images.imgMessages, RecordPanel.x, RecordPanel.y, game.display, PanelScreenX, PanelScreenY,
+                   RecordPanel.w, RecordPanel.h);
+        return;
+    }
+    blitRegion(game.images.imgMessages, CompletedPanel.x, CompletedPanel.y, game.display, PanelScreenX, PanelScreenY,
+               CompletedPanel.w, CompletedPanel.h);
+    drawHudText(CompletedCountX, CompletedCountY, std::to_string(turns).c_str());
+}
+
 void completeLevel()
 {
     waitMs(SolvedPauseMs);
     const uint16_t turns = game.turnCount;
-    if (isNewRecord(turns, recordOf(game.levelIndex))) {
+    const bool newRecord = isNewRecord(turns, recordOf(game.levelIndex));
+    // The record changes first, so that the side panel drawn under the panel shows it.
+    if (newRecord)
         setRecord(game.levelIndex, turns);
-        drawBoardScreen();
-        blitRegion(game.images.imgMessages, RecordPanel.x, RecordPanel.y, game.display, PanelScreenX, PanelScreenY,
-                   RecordPanel.w, RecordPanel.h);
-    } else {
-        drawBoardScreen();
-        blitRegion(game.images.imgMessages, CompletedPanel.x, CompletedPanel.y, game.display, PanelScreenX,
-                   PanelScreenY, CompletedPanel.w, CompletedPanel.h);
-        drawHudText(CompletedCountX, CompletedCountY, std::to_string(turns).c_str());
-    }
+    drawCompletionScreen(newRecord, turns);
     flipDisplay();
     waitOrSkip(CompletionPanelMs);
 
