@@ -1,0 +1,145 @@
+// compile, decompile and check: the pack file commands of glissade-levels.
+#include "levels/commands.h"
+
+#include <cstdio>
+
+#include "levels/pack_check.h"
+#include "levels/pack_text.h"
+
+namespace {
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "glissade-levels: %s (try glissade-levels --help)\n", message.c_str());
+    return ExitUsage;
+}
+
+void printErrors(const std::vector<FormatError>& errors)
+{
+    for (const FormatError& error : errors)
+        std::fprintf(stderr, "%s\n", describeError(error).c_str());
+}
+
+// Splits "PACK [-o OUT]" command lines.
+bool inputAndOutput(const std::vector<std::string>& args, std::string& input, std::string& output, std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" || args[i] == "--output") {
+            if (i + 1 >= args.size()) {
+                error = "-o needs a file name";
+                return false;
+            }
+            output = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            error = "unknown option " + args[i];
+            return false;
+        } else if (input.empty()) {
+            input = args[i];
+        } else {
+            error = "more than one pack given";
+            return false;
+        }
+    }
+    if (input.empty()) {
+        error = "no pack given";
+        return false;
+    }
+    return true;
+}
+
+std::string withExtension(const std::string& path, const std::string& extension)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
+}  // namespace
+
+int runCompile(const std::vector<std::string>& args)
+{
+    std::string input, output, error;
+    if (!inputAndOutput(args, input, output, error))
+        return usageError("compile: " + error);
+    if (isBinaryPackPath(input))
+        return usageError("compile: " + input + " is already a level pack file; compile reads text packs");
+    if (output.empty())
+        output = withExtension(input, ".lpk");
+    const LoadedPack loaded = loadPack(input);
+    if (!loaded.errors.empty()) {
+        printErrors(loaded.errors);
+        return ExitFailed;
+    }
+    const std::vector<uint8_t> bytes = compilePack(loaded.pack);
+    if (!writeFileAtomically(output, std::string(bytes.begin(), bytes.end()), error)) {
+        std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+int runDecompile(const std::vector<std::string>& args)
+{
+    std::string input, output, error;
+    if (!inputAndOutput(args, input, output, error))
+        return usageError("decompile: " + error);
+    if (!isBinaryPackPath(input))
+        return usageError("decompile: " + input + " does not end in .lpk");
+    LoadedPack loaded = loadPack(input);
+    std::vector<FormatError> errors = loaded.errors;
+    const std::string text = decompilePack(loaded.pack, errors);
+    if (!errors.empty()) {
+        printErrors(errors);
+        return ExitFailed;
+    }
+    if (output.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+    }
+    if (!writeFileAtomically(output, text, error)) {
+        std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+int runCheck(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return usageError("check: no pack given");
+    for (const std::string& arg : args)
+        if (!arg.empty() && arg[0] == '-')
+            return usageError("check: unknown option " + arg);
+    int status = ExitOk;
+    for (const std::string& path : args) {
+        const LoadedPack loaded = loadPack(path);
+        int faults = static_cast<int>(loaded.errors.size());
+        printErrors(loaded.errors);
+        // A pack that did not read cleanly is not checked further: its levels are only half known.
+        const size_t checkedLevels = loaded.errors.empty() || !loaded.pack.isText ? loaded.pack.levels.size() : 0;
+        for (size_t n = 0; n < checkedLevels; ++n) {
+            const PackLevel& level = loaded.pack.levels[n];
+            std::vector<std::string> found = structureFaults(level);
+            if (loaded.pack.isText) {
+                const std::vector<std::string> more = solutionFaults(level);
+                found.insert(found.end(), more.begin(), more.end());
+            }
+            for (const std::string& fault : found) {
+                if (loaded.pack.isText)
+                    std::fprintf(stderr, "%s:%d: level %zu: %s\n", path.c_str(), level.firstLine, n + 1, fault.c_str());
+                else
+                    std::fprintf(stderr, "%s: level %zu: %s\n", path.c_str(), n + 1, fault.c_str());
+            }
+            faults += static_cast<int>(found.size());
+        }
+        if (faults == 0)
+            std::printf("%s: %zu level%s, no faults\n", path.c_str(), loaded.pack.levels.size(),
+                        loaded.pack.levels.size() == 1 ? "" : "s");
+        else
+            std::printf("%s: %d fault%s\n", path.c_str(), faults, faults == 1 ? "" : "s");
+        if (faults > 0)
+            status = ExitFailed;
+    }
+    return status;
+}
