@@ -47,6 +47,19 @@ std::string trimmed(const std::string& s)
 
 bool isPrintableLatin1(unsigned code) { return (code >= 0x20 && code < 0x7F) || code >= 0xA0; }
 
+// A well-formed sequence of three or four bytes starts at i: a character above U+07FF.
+bool isLongerUtf8Sequence(const std::string& text, size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > text.size())
+        return false;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return false;
+    return true;
+}
+
 // Decodes UTF-8 into Latin-1 bytes. On a fault sets error and the 0-based character position.
 bool utf8ToLatin1(const std::string& text, std::string& latin1, std::string& error, int& position)
 {
@@ -66,7 +79,7 @@ bool utf8ToLatin1(const std::string& text, std::string& latin1, std::string& err
                 return false;
             }
             i += 2;
-        } else if ((lead & 0xC0) == 0xC0) {
+        } else if (isLongerUtf8Sequence(text, i)) {
             error = "has a character outside Latin-1, which the game cannot show";
             return false;
         } else {
