@@ -1,0 +1,264 @@
+// Opening a level pack: paths, level count, start modes, reading level records,
+// and every way a pack can fail to open.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/level_record.h"
+#include "data/packs.h"
+#include "game/game_fixture.h"
+#include "game/game_state.h"
+#include "game/level.h"
+
+namespace {
+
+std::string namedLevel(const std::string& title) { return levelRecord(title, {"R.r", "#X."}); }
+
+// Each test has a pack list to choose from; packIndex picks the pack as the menus do.
+class LevelPackTest : public TempDirTest {
+protected:
+    void choosePack(const std::string& name)
+    {
+        game.packList = {name};
+        game.packIndex = 0;
+        game.levelIndex = 0;
+    }
+
+    // The state a pack that does not open must leave alone.
+    struct Snapshot {
+        int32_t levelCount, levelIndex;
+        RecordTable records;
+        Layer ground, blocks;
+        std::string title;
+    };
+    static Snapshot snapshot()
+    {
+        return {game.levelCount, game.levelIndex, game.recordTable, game.board.groundLayer, game.board.blockLayer,
+                game.levelTitle};
+    }
+    static void expectUnchanged(const Snapshot& before, const char* why)
+    {
+        EXPECT_EQ(game.levelCount, before.levelCount) << why;
+        EXPECT_EQ(game.levelIndex, before.levelIndex) << why;
+        EXPECT_EQ(game.recordTable, before.records) << why;
+        EXPECT_EQ(game.board.groundLayer, before.ground) << why;
+        EXPECT_EQ(game.board.blockLayer, before.blocks) << why;
+        EXPECT_EQ(game.levelTitle, before.title) << why;
+    }
+};
+
+TEST_F(LevelPackTest, OpensThePackAtPackIndexWithItsPaths)
+{
+    writePack("second", {namedLevel("Two")});
+    game.packList = {"first", "second"};
+    game.packIndex = 1;
+    EXPECT_TRUE(preparePack(0));
+    EXPECT_EQ(game.packPath, "./kubrill/second.lpk");
+    EXPECT_EQ(game.recordsPath, "./kubrill/second.scd");
+    EXPECT_NE(game.packFile, nullptr);
+    EXPECT_EQ(game.levelCount, 1);
+    EXPECT_TRUE(levelInPlay());
+}
+
+TEST_F(LevelPackTest, LevelCountIgnoresAPartialRecordAtTheEnd)
+{
+    writePack("three", {namedLevel("A"), namedLevel("B"), namedLevel("C"), std::string(100, '\x07')});
+    choosePack("three");
+    ASSERT_TRUE(preparePack(0));
+    EXPECT_EQ(game.levelCount, 3);
+    EXPECT_EQ(game.recordTable.size(), 3u);
+    EXPECT_TRUE(setUpLevel(2));
+    EXPECT_EQ(game.levelTitle, "C");
+    EXPECT_FALSE(setUpLevel(3)) << "the last 100 bytes are no level";
+    EXPECT_EQ(game.levelTitle, "C");
+}
+
+TEST_F(LevelPackTest, ReadsEachLevelsTitleAndCells)
+{
+    const Layer first = layerFromRows({"R..r", ".#X.", "...>"});
+    Layer second{};
+    second[cellIndex(14, 14)] = BlueBlock;
+    second[cellIndex(7, 7)] = 200;  // no cell code: kept as it is
+    writePack("pair", {levelRecord("First", first), levelRecord("Second", second)});
+    choosePack("pair");
+    ASSERT_TRUE(preparePack(0));
+
+    std::array<uint8_t, CellCount> cells{};
+    ASSERT_TRUE(readLevel(cells.data(), game.packFile, 1));
+    EXPECT_EQ(game.levelTitle, "Second");
+    EXPECT_TRUE(std::equal(cells.begin(), cells.end(), second.begin()));
+    ASSERT_TRUE(readLevel(cells.data(), game.packFile, 0));
+    EXPECT_EQ(game.levelTitle, "First");
+    EXPECT_TRUE(std::equal(cells.begin(), cells.end(), first.begin()));
+}
+
+TEST_F(LevelPackTest, TitleEndsAtItsFirstZeroByteOrAfter16Bytes)
+{
+    std::string fullTitle = namedLevel("");
+    fullTitle.replace(0, 16, "ABCDEFGHIJKLMNOP");
+    std::string cutTitle = namedLevel("");
+    cutTitle.replace(0, 16, std::string("Hello\0junk junk!", 16));
+    writePack("titles", {fullTitle, cutTitle, namedLevel("")});
+    choosePack("titles");
+    ASSERT_TRUE(preparePack(0));
+
+    const struct {
+        int level;
+        std::string title;
+    } cases[] = {{0, "ABCDEFGHIJKLMNOP"}, {1, "Hello"}, {2, ""}};
+    for (const auto& c : cases) {
+        game.levelTitle = "previous";
+        ASSERT_TRUE(setUpLevel(c.level));
+        EXPECT_EQ(game.levelTitle, c.title) << "level " << c.level;
+    }
+}
+
+TEST_F(LevelPackTest, StartModeOneStartsTheFirstLevelWithoutARecord)
+{
+    writePack("five", std::vector<std::string>(5, namedLevel("L")));
+    choosePack("five");
+    const struct {
+        const char* name;
+        std::string records;
+        int32_t startMode;
+        int32_t expectedLevel;
+    } cases[] = {
+        {"records 5, 0, 0, ...", recordBytes({5, 0, 0, 0, 0}), 1, 1},
+        {"only the last level unsolved", recordBytes({5, 6, 7, 8, 0}), 1, 4},
+        {"every level has a record", recordBytes({5, 6, 7, 8, 9}), 1, 0},
+        {"no records file", "", 1, 0},
+        {"start mode 0 ignores the records", recordBytes({5, 0, 0, 0, 0}), 0, 0},
+        {"any other start mode too", recordBytes({5, 0, 0, 0, 0}), 2, 0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("kubrill/five.scd");
+        if (!c.records.empty())
+            writeFile("kubrill/five.scd", c.records);
+        game.levelIndex = 0;
+        ASSERT_TRUE(preparePack(c.startMode)) << c.name;
+        EXPECT_EQ(game.levelIndex, c.expectedLevel) << c.name;
+    }
+}
+
+TEST_F(LevelPackTest, PacksThatDoNotOpenLeaveTheGameAsItWas)
+{
+    writePack("good", {namedLevel("Good one"), namedLevel("Good two")});
+    writeFile("kubrill/good.scd", recordBytes({12, 0}));
+    writeFile("evil.lpk", namedLevel("Outside"));  // reachable as ./kubrill/../evil.lpk
+    writeFile("kubrill/folder.lpk/inside", namedLevel("In a folder"));
+
+    const struct {
+        const char* why;
+        std::string name;
+    } cases[] = {
+        {"missing pack file", "missing"},
+        {"name with a slash", "../evil"},
+        {"name with a backslash", "..\\evil"},
+        {"a folder named like a pack", "folder"},
+    };
+    for (const auto& c : cases) {
+        choosePack("good");
+        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(setUpLevel(1));
+        game.levelIndex = 1;
+        const Snapshot before = snapshot();
+
+        game.packList = {"good", c.name};
+        game.packIndex = 1;
+        EXPECT_FALSE(preparePack(0)) << c.why;
+        EXPECT_EQ(game.packFile, nullptr) << c.why << ": the previous pack file is closed";
+        EXPECT_EQ(game.packPath, "./kubrill/" + c.name + ".lpk") << c.why;
+        EXPECT_EQ(game.recordsPath, "./kubrill/" + c.name + ".scd") << c.why;
+        expectUnchanged(before, c.why);
+
+        // With no pack open no level can start: restart, previous, next all do nothing.
+        for (int32_t level : {-1, 0, 1, 2})
+            EXPECT_FALSE(setUpLevel(level)) << c.why << ", level " << level;
+        EXPECT_FALSE(levelInPlay());
+        expectUnchanged(before, c.why);
+    }
+}
+
+TEST_F(LevelPackTest, EmptyPackListOpensNothing)
+{
+    game.packList.clear();
+    const Snapshot before = snapshot();
+    EXPECT_FALSE(preparePack(0));
+    EXPECT_FALSE(preparePack(1));
+    EXPECT_EQ(game.packFile, nullptr);
+    EXPECT_EQ(game.packPath, "");
+    expectUnchanged(before, "empty pack list");
+}
+
+TEST_F(LevelPackTest, PackWithoutACompleteLevelStartsNoLevel)
+{
+    writePack("good", {namedLevel("Good")});
+    choosePack("good");
+    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(setUpLevel(0));
+
+    for (size_t size : {size_t{0}, size_t{1}, size_t{LevelRecordSize - 1}}) {
+        writeFile("kubrill/short.lpk", std::string(size, '\x02'));
+        writeFile("kubrill/short.scd", recordBytes({7, 7}));
+        game.packList = {"good", "short"};
+        game.packIndex = 1;
+        game.levelIndex = 0;
+        EXPECT_FALSE(preparePack(1)) << size << " bytes";
+        EXPECT_NE(game.packFile, nullptr);
+        EXPECT_EQ(game.levelCount, 0);
+        EXPECT_TRUE(game.recordTable.empty()) << "records beyond the pack's levels are ignored";
+        EXPECT_EQ(game.levelIndex, 0);
+        EXPECT_FALSE(levelInPlay());
+        // Nothing of the previous pack's level stays on the board.
+        EXPECT_EQ(game.board.groundLayer, Layer{});
+        EXPECT_EQ(game.board.blockLayer, Layer{});
+        EXPECT_EQ(game.levelTitle, "");
+        EXPECT_FALSE(setUpLevel(0));
+    }
+}
+
+TEST_F(LevelPackTest, EnormousPackIsCappedNotOverflowed)
+{
+    // A sparse file far larger than any pack: its level count would not fit the level index.
+    writeFile("kubrill/huge.lpk", namedLevel("First"));
+    ASSERT_EQ(truncate("kubrill/huge.lpk", 1L << 40), 0);
+    choosePack("huge");
+    ASSERT_TRUE(preparePack(1));
+    EXPECT_EQ(game.levelCount, MaxLevelCount);
+    EXPECT_EQ(game.recordTable.size(), static_cast<size_t>(MaxLevelCount));
+    EXPECT_EQ(game.levelIndex, 0);
+    ASSERT_TRUE(setUpLevel(MaxLevelCount - 1));
+    EXPECT_EQ(game.levelTitle, "") << "a hole in the file reads as zero bytes";
+    ASSERT_TRUE(setUpLevel(0));
+    EXPECT_EQ(game.levelTitle, "First");
+}
+
+TEST_F(LevelPackTest, ReadLevelRefusesWhatTheFileDoesNotHold)
+{
+    writePack("one", {namedLevel("Only")});
+    choosePack("one");
+    ASSERT_TRUE(preparePack(0));
+    std::array<uint8_t, CellCount> cells;
+    cells.fill(0xAA);
+    game.levelTitle = "kept";
+    for (int32_t index : {-1, 1, 2, 0x7FFFFFFF})
+        EXPECT_FALSE(readLevel(cells.data(), game.packFile, index)) << index;
+    EXPECT_FALSE(readLevel(cells.data(), nullptr, 0));
+    EXPECT_EQ(game.levelTitle, "kept");
+    EXPECT_EQ(cells[0], 0xAA);
+}
+
+TEST(FileSize, GivesTheSizeAndRewinds)
+{
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("0123456789", file);
+    EXPECT_EQ(fileSize(file), 10);
+    EXPECT_EQ(std::fgetc(file), '0');
+    std::fclose(file);
+}
+
+}  // namespace
