@@ -1,0 +1,89 @@
+// glissade-artwork: draws the game's eight images and writes them as 8-bit palettised BMP files.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "artwork.h"
+#include "lettering.h"
+#include "palette_bmp.h"
+
+#ifndef GLISSADE_FONT_FOLDER
+#define GLISSADE_FONT_FOLDER "/usr/share/fonts/truetype/ttf-bitstream-vera"
+#endif
+
+static void printUsage(FILE* to)
+{
+    std::fprintf(to,
+                 "Usage: glissade-artwork [--fonts FOLDER] OUTPUT-FOLDER\n"
+                 "\n"
+                 "Draws the eight images of Glissade and writes them into OUTPUT-FOLDER as\n"
+                 "uncompressed 8-bit palettised BMP files (board_background.bmp, title.bmp,\n"
+                 "pointer.bmp, tiles.bmp, side_panel.bmp, cursor.bmp, messages.bmp, game_menu.bmp).\n"
+                 "The same program and fonts always give the same bytes.\n"
+                 "\n"
+                 "  --fonts FOLDER  folder of the Bitstream Vera font files\n"
+                 "                  (default " GLISSADE_FONT_FOLDER ")\n"
+                 "  --help          show this help and exit\n");
+}
+
+int main(int argc, char** argv)
+{
+    std::string fontFolder = GLISSADE_FONT_FOLDER;
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            printUsage(stdout);
+            return 0;
+        }
+        if (arg == "--fonts") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "glissade-artwork: --fonts needs a folder\n");
+                return 2;
+            }
+            fontFolder = argv[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "glissade-artwork: unknown option %s\n", arg.c_str());
+            printUsage(stderr);
+            return 2;
+        } else if (output.empty()) {
+            output = arg;
+        } else {
+            std::fprintf(stderr, "glissade-artwork: only one output folder, please\n");
+            return 2;
+        }
+    }
+    if (output.empty()) {
+        printUsage(stderr);
+        return 2;
+    }
+    struct stat info;
+    if (stat(output.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "glissade-artwork: %s is not a folder\n", output.c_str());
+        return 1;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "glissade-artwork: cannot start the font engine: %s\n", TTF_GetError());
+        return 1;
+    }
+    setFontFolder(fontFolder);
+    int status = 0;
+    for (const Artwork& artwork : AllArtwork) {
+        std::string path = output + "/" + artwork.fileStem + ".bmp";
+        std::vector<uint8_t> bytes = encodeBmp(reduceToPalette(artwork.make()));
+        if (!writeBytes(path, bytes)) {
+            std::fprintf(stderr, "glissade-artwork: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+            status = 1;
+            break;
+        }
+        std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
+    }
+    closeFaces();
+    TTF_Quit();
+    return status;
+}

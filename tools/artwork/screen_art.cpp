@@ -1,0 +1,236 @@
+// The larger images: board background, side panel, message sheet, in-game menu and title screen.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "artwork.h"
+#include "lettering.h"
+
+namespace {
+
+const std::string Bold = "VeraBd.ttf";
+const std::string BoldItalic = "VeraBI.ttf";
+const std::string Regular = "Vera.ttf";
+
+constexpr Rgb Ink{28, 30, 58};        // dark lettering on light panels
+constexpr Rgb PaleInk{248, 246, 236}; // light lettering on dark panels
+constexpr Rgb FieldFace{252, 250, 240};
+
+// Dim pebbles scattered over a dark field.
+void scatterPebbles(Canvas& c, int x, int y, int w, int h, int count, double brightness, uint32_t seed)
+{
+    Random random{seed};
+    const Rgb tints[6] = {BlockColours[0], BlockColours[1], BlockColours[2], BlockColours[3], grey(200), grey(150)};
+    for (int i = 0; i < count; ++i) {
+        double px = x + randomUnit(random) * w, py = y + randomUnit(random) * h;
+        double rx = 0.8 + randomUnit(random) * 1.8, ry = rx * (0.6 + randomUnit(random) * 0.5);
+        Rgb tint = tints[nextRandom(random) % 6];
+        double level = brightness * (0.5 + randomUnit(random) * 0.5);
+        fillEllipse(c, px, py, rx, ry, shade(tint, level));
+        // A speck of light on the pebble's upper left.
+        if (rx > 1.4)
+            blendPixel(c, int(px - rx * 0.4), int(py - ry * 0.5), shade(tint, level * 2.0), 0.6);
+    }
+}
+
+// Lettering centred on x.
+void drawCentred(Canvas& c, int centreX, int y, const std::string& text, const std::string& font, int size,
+                 Rgb colour, Rgb outline)
+{
+    TTF_Font* f = face(font, size);
+    drawOutlinedLettering(c, centreX - textWidth(f, text) / 2, y, text, f, colour, outline);
+}
+
+// A menu line: marker stone, then the label with its middle on the marker's middle.
+void drawMenuLine(Canvas& c, const Canvas& tiles, int markerX, int markerY, int labelX, const std::string& label)
+{
+    copyRect(tiles, 16, 0, 16, 16, c, markerX, markerY);
+    TTF_Font* f = face(Bold, 12);
+    drawOutlinedLettering(c, labelX, markerY - 1, label, f, Ink, White);
+}
+
+// The pack-name line of a menu: a mark either side of the light field.
+void drawPackField(Canvas& c, int leftMarkX, int rightMarkX, int markY, int fieldX, int fieldY)
+{
+    drawMark(c, leftMarkX, markY, 10, 11, Pointing::Left, BlockColours[0], shade(BlockColours[0], 0.45));
+    drawMark(c, rightMarkX, markY, 10, 11, Pointing::Right, BlockColours[0], shade(BlockColours[0], 0.45));
+    drawTextField(c, fieldX, fieldY, 75, 16, FieldFace);
+}
+
+}  // namespace
+
+Canvas makeBoardBackground()
+{
+    Canvas c = makeCanvas(242, 240, Rgb{6, 6, 10});
+    scatterPebbles(c, 0, 0, 242, 240, 900, 0.22, 0xb0a4d001u);
+    // Faint dots at the cell corners help the eye count cells along a row.
+    for (int row = 1; row < 15; ++row)
+        for (int col = 1; col < 15; ++col)
+            putPixel(c, 16 * col, 16 * row, Rgb{34, 34, 46});
+    bevelRect(c, 0, 0, 242, 240, 1, grey(200), grey(110));
+    bevelRect(c, 1, 1, 240, 238, 1, grey(90), grey(40));
+    return c;
+}
+
+Canvas makeSidePanel()
+{
+    const Rgb slate{58, 68, 98};
+    Canvas c = makeCanvas(78, 241, slate);
+    Canvas tiles = makeTiles();
+    // Four compartments in one bevelled frame, parted by black bands.
+    const int compartments[4][2] = {{0, 60}, {63, 89}, {92, 157}, {160, 241}};
+    for (auto [top, end] : compartments) {
+        gradientRect(c, 0, top, 78, end - top, shade(slate, 1.12), shade(slate, 0.85));
+        bevelRect(c, 0, top, 78, end - top, 2, shade(slate, 1.6), shade(slate, 0.45));
+    }
+    fillRect(c, 0, 60, 78, 3, Black);
+    fillRect(c, 0, 89, 78, 3, Black);
+    fillRect(c, 0, 157, 78, 3, Black);
+
+    // Colour legend: each block above a down arrow above the ball of its colour.
+    for (int k = 0; k < 4; ++k) {
+        int x = 3 + 18 * k;
+        copyRect(tiles, 16 * (2 + k), 0, 16, 16, c, x, 9);
+        drawArrow(c, x + 4, 27, 8, 10, Pointing::Down, White, grey(110));
+        drawBall(c, x + 8.0, 47.0, 6.6, BlockColours[k]);
+    }
+    // The stone stops a block dead.
+    copyRect(tiles, 16, 0, 16, 16, c, 4, 68);
+    drawArrow(c, 23, 71, 11, 10, Pointing::Right, White, grey(110));
+    drawOutlinedLettering(c, 38, 67, "stuck", face(Bold, 12), PaleInk, Rgb{20, 22, 40});
+
+    // Read-outs: the labels, and light boxes the game writes into from one pixel inside.
+    const char* labels[3] = {"level", "turns", "record"};
+    const int boxTops[3] = {99, 118, 137};
+    for (int i = 0; i < 3; ++i) {
+        drawOutlinedLettering(c, 5, boxTops[i], labels[i], face(Bold, 10), PaleInk, Rgb{20, 22, 40});
+        drawTextField(c, 45, boxTops[i], 26, 13, FieldFace);
+    }
+
+    // Logo and credits.
+    for (int k = 0; k < 4; ++k)
+        copyRect(tiles, 16 * (2 + k), 0, 16, 16, c, 7 + 16 * k, 170);
+    TTF_Font* logo = face(BoldItalic, 13);
+    LetterMask name = renderMask(logo, "Glissade", true);
+    int nameX = 39 - name.w / 2;
+    paintMask(c, grownMask(name, 1), nameX - 1, 192 - 1, Rgb{16, 18, 36});
+    paintMask(c, name, nameX, 192, [&](int, int y) { return mix(Rgb{255, 246, 190}, Rgb{255, 176, 40}, (y - 195) / 11.0); });
+    drawCentred(c, 39, 212, "sliding", Regular, 9, PaleInk, slate);
+    drawCentred(c, 39, 223, "block puzzle", Regular, 9, PaleInk, slate);
+    return c;
+}
+
+Canvas makeMessages()
+{
+    Canvas c = makeCanvas(237, 86, Rgb{0, 255, 0});  // the unused corner: plain bright green
+    const Rgb accent{176, 24, 24};
+    // Completed panel: "Completed in", the box for the count, "turns!".
+    drawLightPanel(c, 0, 0, 79, 60, 0xc0ffee01u);
+    drawCentred(c, 39, 5, "Completed", Bold, 12, Ink, White);
+    drawOutlinedLettering(c, 13, 24, "in", face(Bold, 12), Ink, White);
+    drawTextField(c, 36, 25, 31, 14, FieldFace);
+    drawCentred(c, 39, 40, "turns!", Bold, 12, Ink, White);
+    // Record panel.
+    drawLightPanel(c, 79, 0, 79, 60, 0xc0ffee02u);
+    drawCentred(c, 79 + 39, 11, "New", Bold, 13, Ink, White);
+    drawCentred(c, 79 + 39, 29, "RECORD!", Bold, 13, accent, White);
+    // No-skip panel.
+    drawLightPanel(c, 158, 0, 79, 60, 0xc0ffee03u);
+    drawCentred(c, 158 + 39, 12, "Can't skip", Bold, 11, Ink, White);
+    drawCentred(c, 158 + 39, 29, "this level!", Bold, 11, Ink, White);
+    // Title plate: empty, the game writes the level's title on it.
+    drawLightPanel(c, 0, 60, 138, 26, 0xc0ffee04u);
+    return c;
+}
+
+Canvas makeGameMenu()
+{
+    Canvas c = makeCanvas(158, 92, Black);
+    Canvas tiles = makeTiles();
+    drawLightPanel(c, 0, 0, 158, 92, 0x6a3e3e01u);
+    drawMenuLine(c, tiles, 12, 11, 34, "Save Records");
+    drawMenuLine(c, tiles, 12, 29, 34, "Restart level");
+    copyRect(tiles, 16, 0, 16, 16, c, 12, 47);
+    drawPackField(c, 35, 137, 49, 50, 48);
+    drawMenuLine(c, tiles, 12, 65, 34, "Reboot");
+    return c;
+}
+
+Canvas makeTitle()
+{
+    Canvas c = makeCanvas(320, 240, Black);
+    Canvas tiles = makeTiles();
+    gradientRect(c, 0, 0, 320, 240, Rgb{10, 12, 34}, Rgb{34, 18, 56});
+    scatterPebbles(c, 0, 0, 320, 240, 260, 0.30, 0x7171e001u);
+
+    // The logo: "Glissade", each letter in a block colour, with speed lines behind it.
+    TTF_Font* logoFont = face(BoldItalic, 40);
+    const std::string name = "Glissade";
+    LetterMask logo = renderMask(logoFont, name, true);
+    const int logoX = 160 - logo.w / 2 + 8, logoY = 22;
+    Random random{0x5beed001u};
+    for (int line = 0; line < 7; ++line) {
+        int y = logoY + 16 + line * 5 + int(randomUnit(random) * 3);
+        int length = 18 + int(randomUnit(random) * 30);
+        for (int x = 0; x < length; ++x)
+            blendPixel(c, logoX - 4 - x, y, BlockColours[line % 4], 0.9 * (1.0 - double(x) / length));
+    }
+    // Letter boundaries from the widths of the name's beginnings.
+    std::vector<int> ends;
+    for (size_t i = 1; i <= name.size(); ++i)
+        ends.push_back(logoX + textWidth(logoFont, name.substr(0, i)));
+    auto letterColour = [&](int x, int y) {
+        size_t letter = 0;
+        while (letter + 1 < ends.size() && x >= ends[letter])
+            ++letter;
+        Rgb base = BlockColours[letter % 4];
+        double t = double(y - logoY - 8) / 34.0;
+        return t < 0.45 ? mix(mix(base, White, 0.55), base, t / 0.45) : shade(base, 1.0 - (t - 0.45) * 0.9);
+    };
+    paintMask(c, grownMask(logo, 3), logoX + 1, logoY + 1, Black, 0.6);  // shadow
+    paintMask(c, grownMask(logo, 2), logoX - 2, logoY - 2, Rgb{8, 8, 20});
+    paintMask(c, grownMask(logo, 1), logoX - 1, logoY - 1, White);
+    paintMask(c, logo, logoX, logoY, letterColour);
+
+    drawCentred(c, 160, 78, "a sliding-block puzzle", Bold, 11, PaleInk, Rgb{10, 10, 30});
+
+    // A little scene under the logo: a red block glides over two arrows onto its ball,
+    // where the stone beyond stops it.
+    const int sceneY = 104;
+    fillRect(c, 99, sceneY - 2, 122, 20, Rgb{4, 4, 8});
+    frameRect(c, 98, sceneY - 3, 124, 22, grey(110));
+    copyRect(tiles, 16 * 2, 0, 16, 16, c, 117, sceneY);
+    for (int x = 0; x < 14; ++x)
+        for (int y = 3; y < 13; y += 3)
+            blendPixel(c, 116 - x, sceneY + y, BlockColours[0], 0.8 * (1.0 - x / 14.0));
+    copyRect(tiles, 16 * 12, 0, 16, 16, c, 149, sceneY);
+    copyRect(tiles, 16 * 12, 0, 16, 16, c, 166, sceneY);
+    copyRect(tiles, 16 * 7, 0, 16, 16, c, 183, sceneY);
+    copyRect(tiles, 16 * 1, 0, 16, 16, c, 200, sceneY);
+
+    // The menu on a light panel: four lines, markers at an 18-pixel pitch.
+    drawLightPanel(c, 1, 154, 236, 84, 0x7171e002u);
+    drawMenuLine(c, tiles, 7, 162, 28, "start");
+    drawMenuLine(c, tiles, 7, 180, 28, "last complete");
+    drawMenuLine(c, tiles, 7, 198, 28, "level pack :");
+    drawPackField(c, 124, 216, 202, 140, 202);
+    drawMenuLine(c, tiles, 7, 216, 28, "reboot");
+
+    // Credits, to the right of the menu.
+    const char* credits[4] = {"artwork", "drawn by code", "lettering", "Bitstream Vera"};
+    for (int i = 0; i < 4; ++i)
+        drawCentred(c, 279, 166 + 16 * i - (i % 2) * 5, credits[i], i % 2 ? Regular : Bold, 9,
+                    i % 2 ? PaleInk : Rgb{255, 214, 90}, Rgb{10, 10, 30});
+    return c;
+}
+
+const Artwork AllArtwork[8] = {
+    {"board_background", makeBoardBackground},
+    {"title", makeTitle},
+    {"pointer", makePointer},
+    {"tiles", makeTiles},
+    {"side_panel", makeSidePanel},
+    {"cursor", makeCursor},
+    {"messages", makeMessages},
+    {"game_menu", makeGameMenu},
+};
