@@ -110,7 +110,10 @@ int main(int argc, char** argv)
         return runDecompile(args);
     if (command == "check")
         return runCheck(args);
-    // SOLVE_AND_GENERATE
+    if (command == "solve")
+        return runSolve(args);
+    if (command == "generate")
+        return runGenerate(args);
     std::fprintf(stderr, "glissade-levels: unknown command '%s' (try glissade-levels --help)\n", command.c_str());
     return ExitUsage;
 }

@@ -1,0 +1,397 @@
+// A* search over block positions for the least-turn solution of a level, through the game's push rule.
+#include "levels/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <deque>
+#include <queue>
+
+#include "core/rule.h"
+#include "levels/pack_check.h"
+
+namespace {
+
+constexpr Direction AllDirections[4] = {DirLeft, DirRight, DirUp, DirDown};
+
+// The straight legs a block may make from a cell on the bare ground: along a direction over every
+// cell that is no obstacle, a leg ending at the first arrow that points elsewhere (it turns the
+// block there, and what follows is a new leg). Every real leg is one of these, cut shorter by a
+// block in the way or by the end of a push, so counting legs over these moves never counts too many.
+std::vector<int> legEndsFrom(const Layer& ground, int cell)
+{
+    std::vector<int> ends;
+    for (Direction d : AllDirections) {
+        int c = cellColumn(cell);
+        int r = cellRow(cell);
+        for (;;) {
+            c += columnStep(d);
+            r += rowStep(d);
+            if (c < 0 || c >= BoardSize || r < 0 || r >= BoardSize)
+                break;
+            const uint8_t code = ground[cellIndex(c, r)];
+            if (isObstacleGround(code))
+                break;
+            ends.push_back(cellIndex(c, r));
+            if (isArrowCode(code) && arrowDirection(code) != d)
+                break;
+        }
+    }
+    return ends;
+}
+
+}  // namespace
+
+// Why the bound never exceeds the true remaining cost:
+// - A push costs one turn per leg, and a leg is one straight stretch of one block. Every turn
+//   therefore belongs to exactly one block, and the cost of a solution is the sum, over the
+//   blocks, of the legs each one makes.
+// - In the solved position each ball carries its own block, a different block for each ball, and
+//   that block went from where it stands now to the ball's cell. Its legs, taken alone, form a
+//   path in the leg graph of legEndsFrom: that graph knows only the fixed ground, so it allows
+//   every leg the block can make (other blocks can only shorten a leg or stop it, arrows end a
+//   leg in the graph exactly where they end it in play). So that block makes at least
+//   legs_[ball][its cell] legs.
+// - Summing over the balls, with a different block for each, gives at most the solution's cost;
+//   the least such sum over all ways of giving balls distinct blocks of their colour is at most
+//   that too. When there are too many blocks to try every way, the sum of each ball's nearest
+//   block (blocks may repeat) is smaller still.
+// Nothing here asks where a block could stop: other blocks can become stoppers anywhere, so a
+// bound built on stopping places could count too much. The bound is also consistent: a push of
+// t turns moves one block along t graph legs, which lowers its distance to any ball by at most t.
+TurnBound::TurnBound(const Layer& cells)
+{
+    Layer ground = cells;
+    for (uint8_t& code : ground)
+        if (isBlockCode(code))
+            code = Empty;
+    std::vector<std::vector<int>> reverse(CellCount);  // cells from which one leg reaches a cell
+    for (int cell = 0; cell < CellCount; ++cell)
+        if (!isObstacleGround(ground[cell]))
+            for (int end : legEndsFrom(ground, cell))
+                reverse[end].push_back(cell);
+
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (!isTargetCode(ground[cell]))
+            continue;
+        const int colour = ground[cell] - RedTarget;
+        balls_[colour].push_back(static_cast<uint8_t>(cell));
+        ballSlot_[colour].push_back(static_cast<int>(legs_.size()));
+        std::array<uint8_t, CellCount> legs;
+        legs.fill(Unreachable);
+        legs[cell] = 0;
+        std::deque<int> queue{cell};
+        while (!queue.empty()) {
+            const int at = queue.front();
+            queue.pop_front();
+            for (int from : reverse[at])
+                if (legs[from] == Unreachable) {
+                    legs[from] = static_cast<uint8_t>(legs[at] + 1);
+                    queue.push_back(from);
+                }
+        }
+        legs_.push_back(legs);
+    }
+}
+
+int TurnBound::estimateForBlocks(const std::vector<uint8_t> (&blocksByColour)[4]) const
+{
+    int total = 0;
+    for (int colour = 0; colour < 4; ++colour) {
+        const std::vector<int>& slots = ballSlot_[colour];
+        const std::vector<uint8_t>& blocks = blocksByColour[colour];
+        const size_t m = slots.size();
+        if (m == 0)
+            continue;
+        const size_t n = blocks.size();
+        if (n < m)
+            return Unreachable;
+        int best = 0;
+        if (n <= 8) {
+            // Least sum over ways of giving each ball a different block: a small exhaustive
+            // search, as a level rarely has more than a few blocks of a colour.
+            int cost[8][8];
+            for (size_t b = 0; b < m && b < 8; ++b)
+                for (size_t k = 0; k < n; ++k)
+                    cost[b][k] = legs_[static_cast<size_t>(slots[b])][blocks[k]];
+            if (m > 8)
+                return Unreachable;  // more balls than blocks was caught above; cannot happen
+            best = Unreachable * 8;
+            int partial[9] = {0};
+            unsigned used = 0;
+            // Iterative depth-first search over assignments with pruning on the best sum so far.
+            int choice[9];
+            size_t depth = 0;
+            choice[0] = -1;
+            for (;;) {
+                int& k = choice[depth];
+                if (k >= 0)
+                    used &= ~(1u << k);
+                ++k;
+                while (k < static_cast<int>(n) && ((used >> k) & 1u))
+                    ++k;
+                if (k >= static_cast<int>(n)) {
+                    if (depth == 0)
+                        break;
+                    --depth;
+                    continue;
+                }
+                const int sum = partial[depth] + cost[depth][k];
+                if (cost[depth][k] >= Unreachable || sum >= best)
+                    continue;
+                if (depth + 1 == m) {
+                    best = sum;
+                    continue;
+                }
+                used |= 1u << k;
+                partial[depth + 1] = sum;
+                ++depth;
+                choice[depth] = -1;
+            }
+            if (best >= Unreachable * 8)
+                return Unreachable;
+        } else {
+            for (size_t b = 0; b < m; ++b) {
+                int nearest = Unreachable;
+                for (uint8_t block : blocks)
+                    nearest = std::min<int>(nearest, legs_[static_cast<size_t>(slots[b])][block]);
+                if (nearest >= Unreachable)
+                    return Unreachable;
+                best += nearest;
+            }
+        }
+        total += best;
+        if (total >= Unreachable)
+            return Unreachable;
+    }
+    return total;
+}
+
+int TurnBound::estimate(const Board& board) const
+{
+    std::vector<uint8_t> blocks[4];
+    for (int cell = 0; cell < CellCount; ++cell)
+        if (isBlockCode(board.blockLayer[cell]))
+            blocks[board.blockLayer[cell] - RedBlock].push_back(static_cast<uint8_t>(cell));
+    return estimateForBlocks(blocks);
+}
+
+namespace {
+
+// The positions met by the search, stored compactly: the block cells of a position, grouped by
+// colour (red, blue, green, yellow) and sorted within each colour, as one byte each. Blocks of a
+// colour are interchangeable, so this is the whole position. Positions live back to back in one
+// array, found again through an open-addressing hash table of their numbers.
+class PositionStore {
+public:
+    explicit PositionStore(size_t width) : width_(width) { slots_.assign(1024, 0); }
+
+    size_t size() const { return count_; }
+    const uint8_t* position(uint32_t id) const { return bytes_.data() + static_cast<size_t>(id) * width_; }
+    size_t bytesUsed() const
+    {
+        return bytes_.capacity() + slots_.capacity() * sizeof(uint32_t) + parent_.capacity() * sizeof(uint32_t) +
+               cost_.capacity() * sizeof(uint16_t) + move_.capacity() * sizeof(uint16_t) + bound_.capacity();
+    }
+
+    // The number of the position, adding it when new (isNew tells which).
+    uint32_t findOrAdd(const uint8_t* position, bool& isNew)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = hashOf(position) & mask;; slot = (slot + 1) & mask) {
+            const uint32_t entry = slots_[slot];
+            if (entry == 0) {
+                const auto id = static_cast<uint32_t>(count_++);
+                slots_[slot] = id + 1;
+                bytes_.insert(bytes_.end(), position, position + width_);
+                parent_.push_back(0);
+                cost_.push_back(0);
+                move_.push_back(0);
+                bound_.push_back(0);
+                isNew = true;
+                return id;
+            }
+            if (std::equal(position, position + width_, this->position(entry - 1))) {
+                isNew = false;
+                return entry - 1;
+            }
+        }
+    }
+
+    std::vector<uint32_t> parent_;  // the position this one was best reached from
+    std::vector<uint16_t> cost_;    // the least turns known to reach it
+    std::vector<uint16_t> move_;    // the push that reached it: origin cell * 4 + direction
+    std::vector<uint8_t> bound_;    // the lower bound on the turns still needed
+
+private:
+    size_t hashOf(const uint8_t* position) const
+    {
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (size_t i = 0; i < width_; ++i)
+            hash = (hash ^ position[i]) * 0x100000001b3ull;
+        return static_cast<size_t>(hash ^ (hash >> 29));
+    }
+
+    void grow()
+    {
+        std::vector<uint32_t> old(slots_.size() * 2, 0);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (uint32_t entry : old) {
+            if (entry == 0)
+                continue;
+            size_t slot = hashOf(position(entry - 1)) & mask;
+            while (slots_[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots_[slot] = entry;
+        }
+    }
+
+    size_t width_;
+    size_t count_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::vector<uint32_t> slots_;
+};
+
+// The open list orders by estimated total (cost + bound), then prefers the costlier position, which
+// is nearer a solution when the totals tie, then by number. Entries of positions reached again more
+// cheaply later are skipped when they come up.
+uint64_t openKey(int total, int cost, uint32_t id)
+{
+    return (static_cast<uint64_t>(total) << 48) | (static_cast<uint64_t>(0xFFFF - cost) << 32) | id;
+}
+
+// Puts a position's block cells into a board whose ground is the level's.
+void placeBlocks(Board& board, const uint8_t* position, const std::array<int, 4>& counts)
+{
+    board.blockLayer.fill(Empty);
+    size_t i = 0;
+    for (int colour = 0; colour < 4; ++colour)
+        for (int k = 0; k < counts[colour]; ++k)
+            board.blockLayer[position[i++]] = static_cast<uint8_t>(RedBlock + colour);
+}
+
+}  // namespace
+
+SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const ProgressReport& progress)
+{
+    SolveResult result;
+    const TurnBound bound(cells);
+    Board board = startBoard(cells);
+
+    std::array<int, 4> counts{};
+    std::vector<uint8_t> start;
+    std::array<size_t, 5> colourStart{};
+    for (int colour = 0; colour < 4; ++colour) {
+        colourStart[colour] = start.size();
+        for (int cell = 0; cell < CellCount; ++cell)
+            if (board.blockLayer[cell] == RedBlock + colour) {
+                start.push_back(static_cast<uint8_t>(cell));
+                ++counts[colour];
+            }
+    }
+    colourStart[4] = start.size();
+    const size_t width = start.size();
+    if (width == 0) {
+        result.status = isSolvedBoard(board) ? SolveStatus::Solved : SolveStatus::Unsolvable;
+        return result;
+    }
+
+    auto boundOf = [&](const uint8_t* position) {
+        std::vector<uint8_t> byColour[4];
+        for (int colour = 0; colour < 4; ++colour)
+            byColour[colour].assign(position + colourStart[colour], position + colourStart[colour + 1]);
+        return bound.estimateForBlocks(byColour);
+    };
+
+    PositionStore store(width);
+    bool isNew = false;
+    store.findOrAdd(start.data(), isNew);
+    store.bound_[0] = static_cast<uint8_t>(boundOf(start.data()));
+    if (store.bound_[0] == TurnBound::Unreachable) {
+        result.status = SolveStatus::Unsolvable;
+        result.statesStored = 1;
+        return result;
+    }
+    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> open;
+    open.push(openKey(store.bound_[0], 0, 0));
+
+    const auto startTime = std::chrono::steady_clock::now();
+    auto lastReport = startTime;
+    std::vector<uint8_t> next(width);
+    const Layer ground = board.groundLayer;
+
+    while (!open.empty()) {
+        const uint64_t key = open.top();
+        open.pop();
+        const auto id = static_cast<uint32_t>(key & 0xFFFFFFFFu);
+        const int cost = 0xFFFF - static_cast<int>((key >> 32) & 0xFFFF);
+        if (cost != store.cost_[id])
+            continue;  // reached more cheaply since this entry was made
+        board.groundLayer = ground;
+        placeBlocks(board, store.position(id), counts);
+        if (isSolvedBoard(board)) {
+            result.status = SolveStatus::Solved;
+            result.par = cost;
+            for (uint32_t at = id; at != 0; at = store.parent_[at]) {
+                const int origin = store.move_[at] / 4;
+                result.moves.push_back(
+                    PushMove{cellColumn(origin), cellRow(origin), static_cast<Direction>(store.move_[at] % 4)});
+            }
+            std::reverse(result.moves.begin(), result.moves.end());
+            break;
+        }
+        ++result.statesExpanded;
+        if (progress && (result.statesExpanded & 1023) == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastReport >= std::chrono::seconds(1)) {
+                lastReport = now;
+                progress(SolveProgress{store.size(), result.statesExpanded, static_cast<int>(key >> 48)});
+            }
+        }
+
+        const uint8_t* here = store.position(id);
+        for (int colour = 0; colour < 4; ++colour) {
+            for (size_t i = colourStart[colour]; i < colourStart[colour + 1]; ++i) {
+                const int origin = here[i];
+                for (Direction dir : AllDirections) {
+                    const PushOutcome outcome = resolvePush(board, cellColumn(origin), cellRow(origin), dir);
+                    if (outcome.turns == 0 || outcome.finalCell == origin)
+                        continue;  // a push that leaves the position as it was gains nothing
+                    const int nextCost = cost + outcome.turns;
+                    if (nextCost >= 0xFFFF)
+                        continue;
+                    // The moved block takes its place among its colour, kept sorted.
+                    std::copy(here, here + width, next.begin());
+                    next[i] = static_cast<uint8_t>(outcome.finalCell);
+                    std::sort(next.begin() + static_cast<long>(colourStart[colour]),
+                              next.begin() + static_cast<long>(colourStart[colour + 1]));
+                    const uint32_t to = store.findOrAdd(next.data(), isNew);
+                    here = store.position(id);  // the store may have moved its positions
+                    if (isNew) {
+                        store.bound_[to] = static_cast<uint8_t>(boundOf(next.data()));
+                    } else if (nextCost >= store.cost_[to]) {
+                        continue;
+                    }
+                    store.cost_[to] = static_cast<uint16_t>(nextCost);
+                    store.parent_[to] = id;
+                    store.move_[to] = static_cast<uint16_t>(origin * 4 + dir);
+                    if (store.bound_[to] != TurnBound::Unreachable)
+                        open.push(openKey(nextCost + store.bound_[to], nextCost, to));
+                }
+            }
+        }
+        const size_t memory = store.bytesUsed() + open.size() * sizeof(uint64_t);
+        if (store.size() >= limits.maxStates || memory >= limits.maxMemoryBytes) {
+            result.status = SolveStatus::Unknown;
+            result.statesStored = store.size();
+            return result;
+        }
+    }
+    if (result.status != SolveStatus::Solved)
+        result.status = SolveStatus::Unsolvable;
+    result.statesStored = store.size();
+    return result;
+}
