@@ -127,8 +127,9 @@ Canvas makeMessages()
     // Completed panel: "Completed in", the box for the count, "turns!".
     drawLightPanel(c, 0, 0, 79, 60, 0xc0ffee01u);
     drawCentred(c, 39, 5, "Completed", Bold, 12, Ink, White);
-    drawOutlinedLettering(c, 13, 24, "in", face(Bold, 12), Ink, White);
-    drawTextField(c, 36, 25, 31, 14, FieldFace);
+    drawOutlinedLettering(c, 12, 24, "in", face(Bold, 12), Ink, White);
+    // The game writes the count from x 35, and a 9 is inked from its first column.
+    drawTextField(c, 34, 25, 33, 14, FieldFace);
     drawCentred(c, 39, 40, "turns!", Bold, 12, Ink, White);
     // Record panel.
     drawLightPanel(c, 79, 0, 79, 60, 0xc0ffee02u);

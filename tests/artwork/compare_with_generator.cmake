@@ -1,0 +1,21 @@
+# Runs the artwork generator into a fresh folder and fails unless every image in assets/
+# is byte for byte what it drew. Variables: GENERATOR, FONT_FOLDER, ASSETS, WORK.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${GENERATOR}" --fonts "${FONT_FOLDER}" "${WORK}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the artwork generator failed (${status})")
+endif()
+set(stale "")
+foreach(stem board_background title pointer tiles side_panel cursor messages game_menu)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${ASSETS}/${stem}.bmp" "${WORK}/${stem}.bmp"
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    list(APPEND stale "${stem}.bmp")
+  endif()
+endforeach()
+if(stale)
+  message(FATAL_ERROR "assets/ differs from the generator's drawing in: ${stale}\n"
+                      "Redraw them with: cmake --build <build-folder> --target artwork")
+endif()
+message(STATUS "all eight images match the generator")
