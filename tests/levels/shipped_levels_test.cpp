@@ -1,0 +1,260 @@
+// The level packs we ship: every level sound, its stored solution replaying in exactly its par,
+// the run directory holding what the committed sources compile to, and no level twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/rule.h"
+#include "levels/pack_check.h"
+#include "levels/pack_text.h"
+
+namespace {
+
+const std::string LevelsDir = GLISSADE_LEVELS_DIR;
+const std::string RunDir = GLISSADE_RUN_DIR;
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The pack names of levels/packs.order, one a line, in the order the menus offer them.
+std::vector<std::string> shippedPackNames()
+{
+    std::vector<std::string> names;
+    std::istringstream lines(readBytes(LevelsDir + "/packs.order"));
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line);
+    return names;
+}
+
+struct ShippedPack {
+    std::string name;
+    LevelPack pack;
+};
+
+// Every shipped pack, read once; a pack that does not read cleanly fails the test that asked.
+const std::vector<ShippedPack>& shippedPacks()
+{
+    static const std::vector<ShippedPack> packs = [] {
+        std::vector<ShippedPack> loaded;
+        for (const std::string& name : shippedPackNames()) {
+            LoadedPack result = loadPack(LevelsDir + "/" + name + ".txt");
+            for (const FormatError& error : result.errors)
+                ADD_FAILURE() << describeError(error);
+            loaded.push_back({name, std::move(result.pack)});
+        }
+        return loaded;
+    }();
+    return packs;
+}
+
+std::string levelName(const ShippedPack& pack, size_t index)
+{
+    return pack.name + " level " + std::to_string(index + 1) + " \"" + pack.pack.levels[index].title + "\"";
+}
+
+// ---- Sameness of levels up to the board's symmetries and a change of colours ----
+
+// The eight ways to turn or mirror the square board; each maps a cell (c, r) to another cell.
+int transformedCell(int symmetry, int column, int row)
+{
+    const int last = BoardSize - 1;
+    int c = column;
+    int r = row;
+    if (symmetry & 1)
+        c = last - c;  // mirror left to right
+    if (symmetry & 2)
+        r = last - r;  // mirror top to bottom
+    if (symmetry & 4)
+        std::swap(c, r);  // mirror across the diagonal
+    return cellIndex(c, r);
+}
+
+// Where an arrow points after the same turn or mirror.
+uint8_t transformedArrow(int symmetry, uint8_t arrow)
+{
+    int dc = columnStep(arrowDirection(arrow));
+    int dr = rowStep(arrowDirection(arrow));
+    if (symmetry & 1)
+        dc = -dc;
+    if (symmetry & 2)
+        dr = -dr;
+    if (symmetry & 4)
+        std::swap(dc, dr);
+    return dc > 0 ? ArrowRight : dc < 0 ? ArrowLeft : dr > 0 ? ArrowDown : ArrowUp;
+}
+
+// The least of a level's cells over all eight symmetries and all 24 namings of the four colours:
+// two levels are the same puzzle exactly when these agree.
+Layer canonicalCells(const Layer& cells)
+{
+    Layer best{};
+    bool first = true;
+    std::array<int, 4> colours{0, 1, 2, 3};
+    do {
+        for (int symmetry = 0; symmetry < 8; ++symmetry) {
+            Layer image{};
+            for (int cell = 0; cell < CellCount; ++cell) {
+                uint8_t code = cells[cell];
+                if (isBlockCode(code))
+                    code = static_cast<uint8_t>(RedBlock + colours[code - RedBlock]);
+                else if (isTargetCode(code))
+                    code = static_cast<uint8_t>(RedTarget + colours[code - RedTarget]);
+                else if (isArrowCode(code))
+                    code = transformedArrow(symmetry, code);
+                image[transformedCell(symmetry, cellColumn(cell), cellRow(cell))] = code;
+            }
+            if (first || image < best)
+                best = image;
+            first = false;
+        }
+    } while (std::next_permutation(colours.begin(), colours.end()));
+    return best;
+}
+
+Layer cellsOf(const std::vector<std::string>& rows)
+{
+    Layer cells{};
+    for (int r = 0; r < BoardSize; ++r)
+        for (int c = 0; c < BoardSize; ++c)
+            cells[cellIndex(c, r)] = static_cast<uint8_t>(cellCodeForChar(rows[r][c]));
+    return cells;
+}
+
+// A small level in the top left or top right corner of the board, the rest floor.
+Layer smallLevel(const std::vector<std::string>& topRows, bool atRight = false)
+{
+    std::vector<std::string> rows(BoardSize, std::string(BoardSize, '.'));
+    for (size_t r = 0; r < topRows.size(); ++r)
+        rows[r].replace(atRight ? BoardSize - topRows[r].size() : 0, topRows[r].size(), topRows[r]);
+    return cellsOf(rows);
+}
+
+}  // namespace
+
+TEST(SameLevelTest, MirrorsTurnsAndRecolouringsAreTheSamePuzzle)
+{
+    const Layer level = smallLevel({"#####", "#R.>#", "#..b#", "#####"});
+    // The same level mirrored left to right, with its arrow turned round.
+    const Layer mirrored = smallLevel({"#####", "#<.R#", "#b..#", "#####"}, true);
+    // Turned a quarter (rows become columns), and red and blue swapped.
+    const Layer turnedRecoloured = smallLevel({"####", "#B.#", "#..#", "#vr#", "####"});
+    // Blocks and balls of one colour, but the arrow not turned with the board: another puzzle.
+    const Layer arrowKept = smallLevel({"#####", "#>.R#", "#b..#", "#####"});
+    const Layer otherBall = smallLevel({"#####", "#R.>#", "#.b.#", "#####"});
+
+    EXPECT_EQ(canonicalCells(level), canonicalCells(mirrored));
+    EXPECT_EQ(canonicalCells(level), canonicalCells(turnedRecoloured));
+    EXPECT_NE(canonicalCells(level), canonicalCells(arrowKept));
+    EXPECT_NE(canonicalCells(level), canonicalCells(otherBall));
+}
+
+TEST(ShippedLevelsTest, OrderFileNamesEveryPackSourceOnce)
+{
+    const std::vector<std::string> names = shippedPackNames();
+    ASSERT_FALSE(names.empty());
+    std::set<std::string> listed(names.begin(), names.end());
+    EXPECT_EQ(listed.size(), names.size()) << "a pack is named twice in levels/packs.order";
+
+    std::set<std::string> sources;
+    for (const auto& entry : std::filesystem::directory_iterator(LevelsDir))
+        if (entry.path().extension() == ".txt")
+            sources.insert(entry.path().stem().string());
+    EXPECT_EQ(sources, listed) << "every levels/*.txt is shipped, and every shipped pack has its source";
+    for (const std::string& name : names)
+        EXPECT_TRUE(name.size() <= 8) << name << ": the game reads 8 characters of a pack name";
+}
+
+TEST(ShippedLevelsTest, EveryLevelHasTitleParAndSolutionAndPassesTheChecks)
+{
+    for (const ShippedPack& shipped : shippedPacks()) {
+        EXPECT_FALSE(shipped.pack.levels.empty()) << shipped.name;
+        for (size_t i = 0; i < shipped.pack.levels.size(); ++i) {
+            const PackLevel& level = shipped.pack.levels[i];
+            const std::string name = levelName(shipped, i);
+            EXPECT_FALSE(level.title.empty()) << name;
+            EXPECT_TRUE(level.par.has_value()) << name << " has no Par:";
+            EXPECT_TRUE(level.solution.has_value()) << name << " has no Solution:";
+            for (const std::string& fault : structureFaults(level))
+                ADD_FAILURE() << name << ": " << fault;
+            for (const std::string& fault : solutionFaults(level))
+                ADD_FAILURE() << name << ": " << fault;
+        }
+    }
+}
+
+// The replay is done here with the game's rule alone, so a fault in the level tools' own replay
+// cannot hide a solution that the game would not accept.
+TEST(ShippedLevelsTest, StoredSolutionSolvesTheLevelInExactlyParTurns)
+{
+    for (const ShippedPack& shipped : shippedPacks()) {
+        for (size_t i = 0; i < shipped.pack.levels.size(); ++i) {
+            const PackLevel& level = shipped.pack.levels[i];
+            const std::string name = levelName(shipped, i);
+            if (!level.par || !level.solution)
+                continue;  // reported by the test above
+            Board board;
+            board.groundLayer = level.cells;
+            splitLayers(board);
+            int turns = 0;
+            bool replayed = true;
+            for (size_t n = 0; n < level.solution->size() && replayed; ++n) {
+                const PushMove& move = (*level.solution)[n];
+                const int cell = cellIndex(move.column, move.row);
+                const PushOutcome outcome = resolvePush(board, move.column, move.row, move.dir);
+                if (!isBlockCode(board.blockLayer[cell]) || outcome.turns == 0) {
+                    ADD_FAILURE() << name << ": push " << n + 1 << " moves no block";
+                    replayed = false;
+                    break;
+                }
+                EXPECT_FALSE(isSolvedBoard(board)) << name << ": solved before push " << n + 1
+                                                   << ", where the game would already end the level";
+                applyPush(board, cell, outcome.finalCell);
+                turns += outcome.turns;
+            }
+            if (!replayed)
+                continue;
+            EXPECT_TRUE(isSolvedBoard(board)) << name << ": the stored solution leaves it unsolved";
+            EXPECT_EQ(turns, *level.par) << name;
+        }
+    }
+}
+
+TEST(ShippedLevelsTest, RunDirectoryHoldsTheCompiledSourcesAndThePackList)
+{
+    std::string expectedList;
+    for (const ShippedPack& shipped : shippedPacks()) {
+        const std::vector<uint8_t> compiled = compilePack(shipped.pack);
+        const std::string installed = readBytes(RunDir + "/kubrill/" + shipped.name + ".lpk");
+        EXPECT_EQ(installed.size(), compiled.size()) << shipped.name;
+        EXPECT_TRUE(installed == std::string(compiled.begin(), compiled.end()))
+            << "kubrill/" << shipped.name << ".lpk differs from levels/" << shipped.name << ".txt compiled";
+        expectedList += shipped.name + "\n";
+    }
+    EXPECT_EQ(readBytes(RunDir + "/kubrill/packs.list"), expectedList);
+}
+
+TEST(ShippedLevelsTest, NoTwoLevelsAreTheSameUpToMirrorsTurnsAndColours)
+{
+    std::map<Layer, std::string> seen;
+    for (const ShippedPack& shipped : shippedPacks()) {
+        for (size_t i = 0; i < shipped.pack.levels.size(); ++i) {
+            const std::string name = levelName(shipped, i);
+            const auto [place, fresh] = seen.emplace(canonicalCells(shipped.pack.levels[i].cells), name);
+            EXPECT_TRUE(fresh) << name << " is the same puzzle as " << place->second;
+        }
+    }
+}
