@@ -62,7 +62,7 @@ void drawPackField(Canvas& c, int leftMarkX, int rightMarkX, int markY, int fiel
 Canvas makeBoardBackground()
 {
     Canvas c = makeCanvas(242, 240, Rgb{6, 6, 10});
-    scatterPebbles(c, 0, 0, 242, 240, 900, 0.22, 0xb0a4d001u);
+    scatterPebbles(c, 0, 0, 242, 240, 750, 0.19, 0xb0a4d001u);
     // Faint dots at the cell corners help the eye count cells along a row.
     for (int row = 1; row < 15; ++row)
         for (int col = 1; col < 15; ++col)

@@ -73,7 +73,7 @@ void drawStoneTile(Canvas& c, int x, int y, uint32_t seed)
         double u = sx - x, v = sy - y;
         if (!insideStone(u, v))
             return false;
-        double light = 182.0 - 3.2 * (u + v - 16.0);
+        double light = 160.0 - 3.0 * (u + v - 16.0);
         // Darker rim where the stone rounds away from the light.
         if (!insideStone(u + 1.2, v + 1.2))
             light -= 48.0;
@@ -84,18 +84,23 @@ void drawStoneTile(Canvas& c, int x, int y, uint32_t seed)
                   uint8_t(std::clamp(light + 6.0, 0.0, 255.0))};
         return true;
     });
-    // White scribbles over the face.
-    for (int stroke = 0; stroke < 3; ++stroke) {
-        double px = x + 4.0 + randomUnit(random) * 7.0, py = y + 4.0 + randomUnit(random) * 7.0;
+    // Small dark pits, then short white scribbles spread over the face.
+    for (int pit = 0; pit < 7; ++pit) {
+        int px = x + 3 + int(randomUnit(random) * 10), py = y + 3 + int(randomUnit(random) * 10);
+        blendPixel(c, px, py, grey(90), 0.55);
+    }
+    const double starts[5][2] = {{4.0, 4.5}, {9.5, 3.5}, {3.5, 9.5}, {8.5, 8.5}, {11.0, 11.0}};
+    for (auto [sx, sy] : starts) {
+        double px = x + sx + randomUnit(random) * 1.5, py = y + sy + randomUnit(random) * 1.5;
         double angle = randomUnit(random) * 2.0 * Pi;
-        for (int segment = 0; segment < 3; ++segment) {
-            double length = 1.8 + randomUnit(random) * 1.8;
-            double nx = std::clamp(px + std::cos(angle) * length, x + 3.0, x + 13.0);
-            double ny = std::clamp(py + std::sin(angle) * length, y + 3.0, y + 13.0);
-            strokeLine(c, px, py, nx, ny, 0.8, White, 0.7);
+        for (int segment = 0; segment < 2; ++segment) {
+            double length = 1.6 + randomUnit(random) * 1.4;
+            double nx = std::clamp(px + std::cos(angle) * length, x + 2.5, x + 13.0);
+            double ny = std::clamp(py + std::sin(angle) * length, y + 2.5, y + 13.0);
+            strokeLine(c, px, py, nx, ny, 0.8, White, 0.8);
             px = nx;
             py = ny;
-            angle += (randomUnit(random) - 0.5) * 2.4;
+            angle += (randomUnit(random) - 0.5) * 3.0;
         }
     }
 }
