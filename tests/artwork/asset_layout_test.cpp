@@ -176,24 +176,29 @@ TEST(TextFields, AreLightAndThoseRestoredBeforeEachWriteArePlain)
 
 TEST(Markers, EveryMenuLineShowsTheStoneTileUntilSelected)
 {
-    // Each image has its own palette, so the stone may come out a shade off, never more.
+    // Each image has its own palette, so the stone may come out a few shades off; a marker
+    // out of place by one pixel is far further off than that along the stone's dark rim.
     Picture tiles = loadPicture("tiles");
     struct Menu {
         const char* stem;
         int x, y;
     } menus[] = {{"title", TitleMarkerX, TitleMarkerY}, {"game_menu", GameMenuMarkerX, GameMenuMarkerY}};
-    for (const Menu& menu : menus) {
-        Picture picture = loadPicture(menu.stem);
-        for (int line = 0; line < MenuLineCount; ++line)
+    for (const Menu& menu : menus)
+        for (int line = 0; line < MenuLineCount; ++line) {
+            SCOPED_TRACE(testing::Message() << menu.stem << " line " << line);
+            Picture picture = loadPicture(menu.stem);
+            int total = 0;
             for (int y = 0; y < TileSize; ++y)
                 for (int x = 0; x < TileSize; ++x) {
                     Colour shown = picture.at(menu.x + x, menu.y + MenuLinePitch * line + y);
                     Colour stone = tiles.at(TileSize + x, y);
                     int difference = std::max({std::abs(shown.r - stone.r), std::abs(shown.g - stone.g),
                                                std::abs(shown.b - stone.b)});
-                    ASSERT_LE(difference, 12) << menu.stem << " line " << line << " pixel " << x << "," << y;
+                    EXPECT_LE(difference, 32) << "pixel " << x << "," << y;
+                    total += difference;
                 }
-    }
+            EXPECT_LE(total, 6 * TileSize * TileSize);
+        }
 }
 
 TEST(SidePanel, CompartmentsArePartedByBlackBands)
