@@ -46,6 +46,8 @@ struct Cursor {
     int32_t row = 0;
 };
 
+constexpr bool isOnBoard(int column, int row) { return column >= 0 && column < BoardSize && row >= 0 && row < BoardSize; }
+constexpr bool isDirection(int dir) { return dir >= DirLeft && dir <= DirDown; }
 constexpr int cellIndex(int column, int row) { return column + BoardSize * row; }
 constexpr int cellColumn(int cell) { return cell % BoardSize; }
 constexpr int cellRow(int cell) { return cell / BoardSize; }

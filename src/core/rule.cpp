@@ -23,7 +23,8 @@ PushOutcome walkPush(const Board& board, int column, int row, Direction dir, OnL
 {
     const int origin = cellIndex(column, row);
     PushOutcome outcome{origin, 0};
-    if (!isBlockCode(board.blockLayer[origin]))
+    // The tools hand in cells and directions from their users: anything else moves nothing.
+    if (!isOnBoard(column, row) || !isDirection(dir) || !isBlockCode(board.blockLayer[origin]))
         return outcome;
 
     // A leg is known by the cell it starts from and its direction; meeting one
@@ -66,6 +67,8 @@ PushOutcome walkPush(const Board& board, int column, int row, Direction dir, OnL
 
 int slideDistance(const Board& board, int column, int row, Direction dir, int vacatedCell)
 {
+    if (!isOnBoard(column, row) || !isDirection(dir))
+        return 0;
     const int start = cellIndex(column, row);
     int count = 0;
     int c = column;

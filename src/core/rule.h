@@ -9,7 +9,8 @@
 #include "core/board.h"
 
 // How many free cells the block at (column, row) can travel in dir before an
-// obstacle, another block or the board's edge stops it; 0 when it cannot move.
+// obstacle, another block or the board's edge stops it; 0 when it cannot move, and for
+// a cell off the board or a direction other than 0 to 3.
 // vacatedCell names a cell whose block counts as gone (the pushed block's
 // starting cell while a push is worked out without moving it); -1 for none.
 int slideDistance(const Board& board, int column, int row, Direction dir, int vacatedCell = -1);
@@ -35,7 +36,8 @@ struct PushOutcome {
 };
 
 // Works out the push of the block at (column, row) in dir without changing the board.
-// A cell without a block, or a block that cannot move, gives 0 turns and no legs.
+// A cell without a block, or a block that cannot move, gives 0 turns and no legs;
+// so do a cell off the board and a direction other than 0 to 3.
 // A push that arrows would send round for ever ends as soon as the block would
 // start a leg it already started (same cell, same direction) during this push.
 PushTrace tracePush(const Board& board, int column, int row, Direction dir);

@@ -198,6 +198,25 @@ TEST(PushTrace, ClosedArrowPathsEnd)
         expectPush(c);
 }
 
+// The level tools pass on cells and directions from their users.
+TEST(PushTrace, CellsOffTheBoardAndUnknownDirectionsMoveNothing)
+{
+    const Board board = boardFromRows({"R"}, {});
+    struct BadPush {
+        int column, row, dir;
+    };
+    const BadPush pushes[] = {{-1, 0, DirRight}, {15, 0, DirLeft}, {0, -1, DirDown}, {0, 15, DirUp},
+                              {0, 0, 4},         {0, 0, -1}};
+    for (const BadPush& p : pushes) {
+        const Direction dir = static_cast<Direction>(p.dir);
+        const PushTrace trace = tracePush(board, p.column, p.row, dir);
+        EXPECT_TRUE(trace.legs.empty()) << p.column << ", " << p.row << " dir " << p.dir;
+        EXPECT_EQ(trace.turns, 0);
+        EXPECT_EQ(resolvePush(board, p.column, p.row, dir).turns, 0);
+        EXPECT_EQ(slideDistance(board, p.column, p.row, dir), 0);
+    }
+}
+
 TEST(PushTrace, ApplyPushMovesTheBlock)
 {
     Board board = boardFromRows({"..G...#"});
