@@ -33,6 +33,16 @@ void scatterPebbles(Canvas& c, int x, int y, int w, int h, int count, double bri
     }
 }
 
+// A four-pointed star of light.
+void drawSparkle(Canvas& c, double cx, double cy, double size, Rgb colour)
+{
+    strokeLine(c, cx - size, cy, cx + size, cy, 1.2, shade(colour, 0.8));
+    strokeLine(c, cx, cy - size, cx, cy + size, 1.2, shade(colour, 0.8));
+    strokeLine(c, cx - size * 0.45, cy - size * 0.45, cx + size * 0.45, cy + size * 0.45, 1.0, colour, 0.8);
+    strokeLine(c, cx - size * 0.45, cy + size * 0.45, cx + size * 0.45, cy - size * 0.45, 1.0, colour, 0.8);
+    fillEllipse(c, cx, cy, 1.2, 1.2, mix(colour, White, 0.7));
+}
+
 // Lettering centred on x.
 void drawCentred(Canvas& c, int centreX, int y, const std::string& text, const std::string& font, int size,
                  Rgb colour, Rgb outline)
@@ -54,7 +64,9 @@ void drawPackField(Canvas& c, int leftMarkX, int rightMarkX, int markY, int fiel
 {
     drawMark(c, leftMarkX, markY, 10, 11, Pointing::Left, BlockColours[0], shade(BlockColours[0], 0.45));
     drawMark(c, rightMarkX, markY, 10, 11, Pointing::Right, BlockColours[0], shade(BlockColours[0], 0.45));
-    drawTextField(c, fieldX, fieldY, 75, 16, FieldFace);
+    // The game writes the name from the field's left edge: three more pixels of the same
+    // plain face to the left give the name a margin there.
+    drawTextField(c, fieldX - 3, fieldY, 78, 16, FieldFace);
 }
 
 }  // namespace
@@ -135,6 +147,9 @@ Canvas makeMessages()
     drawLightPanel(c, 79, 0, 79, 60, 0xc0ffee02u);
     drawCentred(c, 79 + 39, 11, "New", Bold, 13, Ink, White);
     drawCentred(c, 79 + 39, 29, "RECORD!", Bold, 13, accent, White);
+    drawSparkle(c, 79 + 14, 17, 4.5, Rgb{240, 180, 20});
+    drawSparkle(c, 79 + 65, 15, 3.5, Rgb{240, 180, 20});
+    drawSparkle(c, 79 + 58, 8, 2.5, Rgb{240, 180, 20});
     // No-skip panel.
     drawLightPanel(c, 158, 0, 79, 60, 0xc0ffee03u);
     drawCentred(c, 158 + 39, 12, "Can't skip", Bold, 11, Ink, White);
