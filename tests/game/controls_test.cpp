@@ -1,0 +1,260 @@
+// Held controls from key and button events, and the two waits.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game_fixture.h"
+#include "game/game_state.h"
+#include "input/controls.h"
+
+namespace {
+
+void pushKey(int32_t key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+void pushButton(uint8_t button, bool down, uint8_t joystick = 0)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.which = joystick;
+    event.jbutton.button = button;
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+int pendingEvents() { return SDL_PeepEvents(nullptr, 256, SDL_PEEKEVENT, SDL_ALLEVENTS); }
+
+// The slots that hold 1, as a list, so a failure shows every slot a control set.
+std::vector<int> heldSlots()
+{
+    std::vector<int> held;
+    for (int slot = 0; slot < ControlSlotCount; ++slot)
+        if (game.controls[slot] != 0)
+            held.push_back(slot);
+    return held;
+}
+
+class ControlsTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        SDL_Event drained;
+        while (SDL_PollEvent(&drained)) {
+        }
+    }
+};
+
+struct ControlCase {
+    const char* name;
+    int32_t code;
+    std::vector<int> slots;  // empty: the control drives nothing
+};
+
+TEST_F(ControlsTest, KeysSetTheirSlotWhileHeld)
+{
+    const ControlCase cases[] = {
+        {"Left", SDLK_LEFT, {CtlLeft}},
+        {"Up", SDLK_UP, {CtlUp}},
+        {"Down", SDLK_DOWN, {CtlDown}},
+        {"Right", SDLK_RIGHT, {CtlRight}},
+        {"Escape", SDLK_ESCAPE, {CtlMenu}},
+        {"Space", SDLK_SPACE, {CtlPush}},
+        {"Return", SDLK_RETURN, {CtlPushFollow}},
+        {"keypad Enter", SDLK_KP_ENTER, {}},
+        {"keypad 4", SDLK_KP4, {}},
+        {"a", SDLK_a, {}},
+        {"Tab", SDLK_TAB, {}},
+        {"Left Ctrl", SDLK_LCTRL, {}},
+        {"key symbol 5", 5, {}},
+        {"unknown key symbol 0", 0, {}},
+    };
+    for (const ControlCase& c : cases) {
+        pushKey(c.code, true);
+        pollControls();
+        EXPECT_EQ(heldSlots(), c.slots) << c.name << " pressed";
+        pushKey(c.code, false);
+        pollControls();
+        EXPECT_EQ(heldSlots(), std::vector<int>{}) << c.name << " released";
+    }
+}
+
+TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
+{
+    const ControlCase cases[] = {
+        {"Up", 0, {CtlUp}},
+        {"Left", 2, {CtlLeft}},
+        {"Down", 4, {CtlDown}},
+        {"Right", 6, {CtlRight}},
+        {"Start", 8, {CtlStart}},
+        {"Select", 9, {CtlRestart}},
+        {"L", 10, {CtlPrevLevel}},
+        {"R", 11, {CtlNextLevel}},
+        {"B", 13, {CtlPushFollow}},
+        {"X", 14, {CtlPush}},
+        {"Y", 15, {CtlMenu}},
+        {"diagonal 1", 1, {}},
+        {"diagonal 3", 3, {}},
+        {"diagonal 5", 5, {}},
+        {"diagonal 7", 7, {}},
+        {"A", 12, {}},
+        {"volume 16", 16, {}},
+        {"button 18", 18, {}},
+        {"button 19", 19, {}},
+        {"button 255", 255, {}},
+    };
+    for (const ControlCase& c : cases) {
+        pushButton(static_cast<uint8_t>(c.code), true);
+        pollControls();
+        EXPECT_EQ(heldSlots(), c.slots) << "button " << c.name << " pressed";
+        pushButton(static_cast<uint8_t>(c.code), false);
+        pollControls();
+        EXPECT_EQ(heldSlots(), std::vector<int>{}) << "button " << c.name << " released";
+    }
+}
+
+TEST_F(ControlsTest, AnyJoysticksButtonCounts)
+{
+    pushButton(14, true, 3);
+    pollControls();
+    EXPECT_EQ(heldSlots(), std::vector<int>{CtlPush});
+}
+
+TEST_F(ControlsTest, ReleasingOneOfTwoHoldersReleasesTheSlot)
+{
+    pushKey(SDLK_LEFT, true);
+    pushButton(2, true);
+    pollControls();
+    EXPECT_EQ(game.controls[CtlLeft], 1);
+    pushButton(2, false);
+    pollControls();
+    EXPECT_EQ(game.controls[CtlLeft], 0) << "the key is still down, but the slot follows the last event";
+}
+
+TEST_F(ControlsTest, EventsAreAppliedInOrder)
+{
+    // A tap made while nobody polled leaves nothing; a release then a press leaves the control held.
+    pushKey(SDLK_SPACE, true);
+    pushKey(SDLK_SPACE, false);
+    pushButton(15, false);
+    pushButton(15, true);
+    pollControls();
+    EXPECT_EQ(heldSlots(), std::vector<int>{CtlMenu});
+}
+
+TEST_F(ControlsTest, OtherEventsAreTakenAndIgnored)
+{
+    game.controls[CtlUp] = 1;
+    std::vector<SDL_Event> others(6);
+    others[0].type = SDL_QUIT;
+    others[1].type = SDL_MOUSEBUTTONDOWN;
+    others[1].button.button = SDL_BUTTON_LEFT;
+    others[2].type = SDL_MOUSEMOTION;
+    others[3].type = SDL_JOYAXISMOTION;
+    others[3].jaxis.axis = 0;
+    others[3].jaxis.value = -32768;
+    others[4].type = SDL_JOYHATMOTION;
+    others[4].jhat.value = SDL_HAT_LEFT;
+    others[5].type = SDL_ACTIVEEVENT;
+    for (SDL_Event& event : others)
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    pollControls();
+    EXPECT_EQ(pendingEvents(), 0) << "the queue is drained";
+    EXPECT_EQ(heldSlots(), std::vector<int>{CtlUp}) << "no other event changes a slot";
+}
+
+TEST_F(ControlsTest, WaitMsWaitsAndReadsNoInput)
+{
+    pushKey(SDLK_SPACE, true);
+    const uint32_t start = SDL_GetTicks();
+    waitMs(60);
+    EXPECT_GE(SDL_GetTicks() - start, 60u);
+    EXPECT_EQ(game.controls[CtlPush], 0);
+    EXPECT_EQ(pendingEvents(), 1) << "the press waits in the queue for the next poll";
+    waitMs(0);
+}
+
+// How long waitOrSkip(duration) lasts with these events queued before it starts.
+uint32_t timedWaitOrSkip(uint32_t duration, const std::vector<std::pair<int32_t, bool>>& keys)
+{
+    for (auto [key, down] : keys)
+        pushKey(key, down);
+    const uint32_t start = SDL_GetTicks();
+    waitOrSkip(duration);
+    return SDL_GetTicks() - start;
+}
+
+TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
+{
+    // Space held throughout: ends just after 500 ms, far short of 3000.
+    uint32_t took = timedWaitOrSkip(3000, {{SDLK_SPACE, true}});
+    EXPECT_GT(took, 500u);
+    EXPECT_LT(took, 1500u);
+
+    // A push already held when the wait begins cuts it short as well (no new press needed).
+    took = timedWaitOrSkip(3000, {});
+    EXPECT_GT(took, 500u);
+    EXPECT_LT(took, 1500u);
+    pushKey(SDLK_SPACE, false);
+    pollControls();
+
+    // The console's X button is the same push.
+    pushButton(14, true);
+    took = timedWaitOrSkip(3000, {});
+    EXPECT_GT(took, 500u);
+    EXPECT_LT(took, 1500u);
+    pushButton(14, false);
+    pollControls();
+}
+
+TEST_F(ControlsTest, WaitOrSkipRunsItsFullTimeOtherwise)
+{
+    const struct {
+        const char* name;
+        uint32_t duration;
+        std::vector<std::pair<int32_t, bool>> keys;
+    } cases[] = {
+        {"Return does not skip", 1200, {{SDLK_RETURN, true}}},
+        {"a tap before the wait is over before it counts", 900, {{SDLK_SPACE, true}, {SDLK_SPACE, false}}},
+        {"a wait of 500 ms or less is never cut short", 450, {{SDLK_SPACE, true}}},
+    };
+    for (const auto& c : cases) {
+        const uint32_t took = timedWaitOrSkip(c.duration, c.keys);
+        EXPECT_GT(took, c.duration) << c.name;
+        game.controls.fill(0);
+    }
+}
+
+TEST_F(ControlsTest, WaitOrSkipLeavesTheControlStateCurrent)
+{
+    // A release queued during the wait is seen by the time the wait returns.
+    game.controls[CtlRight] = 1;
+    pushKey(SDLK_RIGHT, false);
+    waitOrSkip(0);
+    EXPECT_EQ(game.controls[CtlRight], 0);
+    EXPECT_EQ(pendingEvents(), 0);
+}
+
+TEST_F(ControlsTest, PacedSampleIsDueOnlyAfterMoreThanTheInterval)
+{
+    takePacedSample();
+    EXPECT_FALSE(pacedSampleDue(PlayLoopPaceMs));
+    // The tick count may lie below the interval here: the difference is taken in unsigned 32-bit arithmetic.
+    game.lastInputTick = SDL_GetTicks() - 200;
+    EXPECT_TRUE(pacedSampleDue(PlayLoopPaceMs));
+    EXPECT_TRUE(pacedSampleDue(MenuPaceMs));
+    takePacedSample();
+    EXPECT_FALSE(pacedSampleDue(MenuPaceMs));
+    waitMs(MenuPaceMs + 1);
+    EXPECT_TRUE(pacedSampleDue(MenuPaceMs));
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// Start-up and the hand-over at exit: the real program when it cannot run, and the
+// exit path in a child process, whose system calls the test watches.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/child_process.h"
+#include "data/packs.h"
+#include "game/game_fixture.h"
+#include "game/game_state.h"
+#include "game/startup.h"
+#include "input/controls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;  // exit status, -1 when it did not exit normally
+    std::string standardError;
+};
+
+// Runs the game binary in the working directory with the video driver given, and reads its standard error.
+ProgramRun runGameBinary(const char* videoDriver)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        execl(GLISSADE_BINARY, GLISSADE_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    ProgramRun run;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        run.standardError.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    return run;
+}
+
+class StartupTest : public TempDirTest {
+protected:
+    // The game's working directory: its font and a pack list.
+    void layOutRunDirectory()
+    {
+        fs::copy_file(GLISSADE_FONT_FILE, "VeraBd.ttf");
+        writeFile("kubrill/packs.list", "first\nsecond\n");
+    }
+};
+
+TEST_F(StartupTest, GameThatCannotRunSaysWhyInOneLineAndEndsWithStatus1)
+{
+    const struct {
+        const char* name;
+        const char* videoDriver;
+        bool withFont;
+        std::string expectedStart;
+    } cases[] = {
+        {"no display", "no-such-video-driver", true, "glissade: cannot set the 320x240 display: "},
+        {"no font file", "dummy", false, "glissade: cannot open the font file VeraBd.ttf in "},
+    };
+    for (const auto& c : cases) {
+        fs::remove("VeraBd.ttf");
+        if (c.withFont)
+            fs::copy_file(GLISSADE_FONT_FILE, "VeraBd.ttf");
+        const ProgramRun run = runGameBinary(c.videoDriver);
+        EXPECT_EQ(run.status, 1) << c.name;
+        ASSERT_FALSE(run.standardError.empty()) << c.name;
+        EXPECT_EQ(run.standardError.rfind(c.expectedStart, 0), 0u) << c.name << ": " << run.standardError;
+        EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << c.name << ": one line";
+        // The library's own reason follows the colon.
+        EXPECT_GT(run.standardError.size(), c.expectedStart.size() + 2) << c.name;
+    }
+}
+
+TEST_F(StartupTest, PreparesTheGameForItsTitleMenu)
+{
+    layOutRunDirectory();
+    const int status = exitStatusOfChild([] {
+        game.controls.fill(1);
+        if (!startUp())
+            return 10;
+        if (!game.display || game.display->w != 320 || game.display->h != 240 ||
+            game.display->format->BitsPerPixel != 16)
+            return 11;
+        for (int32_t slot : game.controls)
+            if (slot != 0)
+                return 12;
+        // A control held when the title menu first runs acts on its first pass.
+        if (!pacedSampleDue(MenuPaceMs))
+            return 13;
+        if (game.packList != PackList{"first", "second"})
+            return 14;
+        if (game.packFile || !game.recordsPath.empty())
+            return 15;  // no pack is opened before the title menu
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "10 start-up failed, 11 display, 12 controls, 13 pacing, 14 pack list, 15 a pack opened";
+}
+
+TEST(TitleChoice, OnlyLastCompleteLooksForTheFirstUnsolvedLevel)
+{
+    EXPECT_EQ(startModeForTitleChoice(TitleStart), 0);
+    EXPECT_EQ(startModeForTitleChoice(TitleLastComplete), 1);
+    EXPECT_EQ(startModeForTitleChoice(TitlePackLine), 0);
+}
+
+// What a traced child asked the system for on its way out.
+struct HandOver {
+    int status = -1;
+    std::vector<std::string> directories;  // chdir paths, in order
+    std::vector<std::vector<std::string>> programs;  // execve path followed by its arguments
+};
+
+#if defined(__x86_64__)
+std::string stringAt(pid_t child, unsigned long long address)
+{
+    std::string text;
+    for (;; address += sizeof(long)) {
+        errno = 0;
+        const long word = ptrace(PTRACE_PEEKDATA, child, address, nullptr);
+        if (errno != 0)
+            return text;
+        const char* bytes = reinterpret_cast<const char*>(&word);
+        for (size_t i = 0; i < sizeof word; ++i) {
+            if (bytes[i] == '\0')
+                return text;
+            text.push_back(bytes[i]);
+        }
+    }
+}
+
+// Runs body in a child under ptrace and notes its chdir and execve calls until it ends.
+HandOver traceHandOver(void (*body)())
+{
+    HandOver result;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        raise(SIGSTOP);
+        body();
+        _exit(99);  // the hand-over came back
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+        return result;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int pendingSignal = 0;
+    for (;;) {
+        ptrace(PTRACE_SYSCALL, child, nullptr, pendingSignal);
+        pendingSignal = 0;
+        if (waitpid(child, &status, 0) != child)
+            break;
+        if (WIFEXITED(status)) {
+            result.status = WEXITSTATUS(status);
+            break;
+        }
+        if (WIFSIGNALED(status))
+            break;
+        if (!WIFSTOPPED(status))
+            continue;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pendingSignal = WSTOPSIG(status);
+            continue;
+        }
+        user_regs_struct registers{};
+        ptrace(PTRACE_GETREGS, child, nullptr, &registers);
+        if (static_cast<long>(registers.rax) != -ENOSYS)
+            continue;  // the stop on leaving a call; its entry was noted
+        if (registers.orig_rax == SYS_chdir)
+            result.directories.push_back(stringAt(child, registers.rdi));
+        if (registers.orig_rax == SYS_execve) {
+            std::vector<std::string> program{stringAt(child, registers.rdi)};
+            for (unsigned long long argument = registers.rsi;; argument += sizeof(long)) {
+                errno = 0;
+                const long pointer = ptrace(PTRACE_PEEKDATA, child, argument, nullptr);
+                if (errno != 0 || pointer == 0)
+                    break;
+                program.push_back(stringAt(child, static_cast<unsigned long long>(pointer)));
+            }
+            result.programs.push_back(program);
+        }
+    }
+    return result;
+}
+#endif
+
+TEST_F(StartupTest, HandOverTriesTheConsoleMenuThenEndsWithStatus0)
+{
+#if defined(__x86_64__)
+    ASSERT_FALSE(fs::exists(ConsoleMenuProgram)) << "this test expects a machine without the console's menu program";
+    layOutRunDirectory();
+    const HandOver handOver = traceHandOver([] {
+        if (startUp())
+            exitToSystemMenu();
+    });
+    EXPECT_EQ(handOver.status, 0);
+    EXPECT_EQ(handOver.directories, std::vector<std::string>{"/usr/gp2x"});
+    const std::vector<std::vector<std::string>> expected = {{"/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu"}};
+    EXPECT_EQ(handOver.programs, expected);
+    EXPECT_FALSE(fileExists("kubrill/first.scd")) << "leaving writes no records";
+#else
+    // Without the register layout to watch the calls, check the exit status alone.
+    layOutRunDirectory();
+    EXPECT_EQ(exitStatusOfChild([] {
+                  if (startUp())
+                      exitToSystemMenu();
+                  return 99;
+              }),
+              0);
+#endif
+}
+
+TEST_F(StartupTest, HandOverFromPlayLeavesUnsavedRecordsUnwritten)
+{
+    layOutRunDirectory();
+    writePack("first", {levelRecord("One", std::vector<std::string>{"R.r"})});
+    writeFile("kubrill/first.scd", recordBytes({40}));
+    const int status = exitStatusOfChild([] {
+        if (!startUp())
+            return 10;
+        game.packIndex = 0;
+        game.levelIndex = 0;
+        game.controls[CtlPush] = 1;
+        openPack(0);
+        game.recordTable[0] = 7;  // improved in play, never saved
+        exitToSystemMenu();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile("kubrill/first.scd"), recordBytes({40}));
+}
+
+}  // namespace
