@@ -20,14 +20,20 @@ bool setUpLevel(int32_t n)
     return true;
 }
 
+void showTitlePlate()
+{
+    drawBoardScreen();
+    blitRegion(game.images.imgMessages, TitlePlate.x, TitlePlate.y, game.display, TitlePlateScreenX,
+               TitlePlateScreenY, TitlePlate.w, TitlePlate.h);
+    // An empty title renders to nothing: the plate then shows empty, for as long as any other.
+    drawHudText(TitleTextX, TitleTextY, game.levelTitle.c_str());
+    flipDisplay();
+}
+
 void startLevel(int32_t n)
 {
     if (!setUpLevel(n))
         return;
-    drawBoardScreen();
-    blitRegion(game.images.imgMessages, TitlePlate.x, TitlePlate.y, game.display, TitlePlateScreenX,
-               TitlePlateScreenY, TitlePlate.w, TitlePlate.h);
-    drawHudText(TitleTextX, TitleTextY, game.levelTitle.c_str());
-    flipDisplay();
+    showTitlePlate();
     waitOrSkip(TitlePlateMs);
 }

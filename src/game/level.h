@@ -9,3 +9,6 @@ void startLevel(int32_t n);
 
 // The board part of starting a level, without drawing: false when no level was set up.
 bool setUpLevel(int32_t n);
+
+// Composes the play screen with the level's title plate over it and shows it at once.
+void showTitlePlate();

@@ -1,0 +1,85 @@
+// Start-up without the font file: one clear line, status 1, nothing drawn, nothing leaked.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/game_fixture.h"
+#include "gfx/images.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the game (through a wrapper such as valgrind, or none) in the working directory.
+ChildResult runGameIn(const std::string& wrapper)
+{
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 " + wrapper +
+                                " '" GLISSADE_BINARY "' </dev/null >child.out 2>child.err";
+    const int raw = std::system(command.c_str());
+    ChildResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = readFile("child.out");
+    result.err = readFile("child.err");
+    return result;
+}
+
+using FontMissingTest = TempDirTest;
+
+TEST_F(FontMissingTest, GameStopsWithOneLineNamingTheFileAndFolderAndStatus1)
+{
+    ASSERT_FALSE(fileExists("VeraBd.ttf"));
+    // The plain run, and one under valgrind, which must find every allocation freed.
+    const std::string wrappers[] = {
+        "",
+        "valgrind -q --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all --error-exitcode=9",
+    };
+    for (const std::string& wrapper : wrappers) {
+        SCOPED_TRACE(wrapper.empty() ? "plain run" : wrapper);
+        const ChildResult result = runGameIn(wrapper);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+        EXPECT_NE(result.err.find("VeraBd.ttf"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(" " + fs::current_path().string()), std::string::npos) << result.err;
+    }
+}
+
+// Loading without the font leaves the font handle empty, and releasing then frees the
+// images and closes no font. The suite's artwork is loaded again afterwards.
+class AssetsWithoutFontTest : public ScreenTest {
+protected:
+    void TearDown() override
+    {
+        fs::copy_file(GLISSADE_FONT_FILE, "VeraBd.ttf");
+        releaseAssets();
+        loadAssets();
+        ScreenTest::TearDown();
+    }
+};
+
+TEST_F(AssetsWithoutFontTest, LoadingReportsTheMissingFontAndReleasingClosesNoFont)
+{
+    releaseAssets();
+    EXPECT_FALSE(loadAssets());
+    const ImageSet& images = game.images;
+    EXPECT_EQ(images.hudFont, nullptr);
+    for (SDL_Surface* image : {images.imgBoardBackground, images.imgTitle, images.imgPointer, images.imgTiles,
+                               images.imgSidePanel, images.imgCursor, images.imgMessages, images.imgGameMenu}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->format->BitsPerPixel, game.display->format->BitsPerPixel);
+    }
+    releaseAssets();
+    releaseAssets();  // a second release finds nothing left to free
+    EXPECT_EQ(images.imgBoardBackground, nullptr);
+    EXPECT_EQ(images.imgGameMenu, nullptr);
+    EXPECT_EQ(images.hudFont, nullptr);
+}
+
+}  // namespace
