@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "artwork.h"
@@ -72,16 +73,19 @@ int main(int argc, char** argv)
         return 1;
     }
     setFontFolder(fontFolder);
+    // Draw everything before writing anything, so a missing font leaves no half-new set behind.
+    std::vector<std::vector<uint8_t>> files;
+    for (const Artwork& artwork : AllArtwork)
+        files.push_back(encodeBmp(reduceToPalette(artwork.make())));
     int status = 0;
-    for (const Artwork& artwork : AllArtwork) {
-        std::string path = output + "/" + artwork.fileStem + ".bmp";
-        std::vector<uint8_t> bytes = encodeBmp(reduceToPalette(artwork.make()));
-        if (!writeBytes(path, bytes)) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string path = output + "/" + AllArtwork[i].fileStem + ".bmp";
+        if (!writeBytes(path, files[i])) {
             std::fprintf(stderr, "glissade-artwork: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
             status = 1;
             break;
         }
-        std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
+        std::printf("wrote %s (%zu bytes)\n", path.c_str(), files[i].size());
     }
     closeFaces();
     TTF_Quit();

@@ -233,7 +233,7 @@ Canvas makeTitle()
     drawMenuLine(c, tiles, 7, 216, 28, "reboot");
 
     // Credits, to the right of the menu.
-    const char* credits[4] = {"artwork", "drawn by code", "lettering", "Bitstream Vera"};
+    const char* credits[4] = {"design & art", "Glissade team", "lettering", "Bitstream Vera"};
     for (int i = 0; i < 4; ++i)
         drawCentred(c, 279, 166 + 16 * i - (i % 2) * 5, credits[i], i % 2 ? Regular : Bold, 9,
                     i % 2 ? PaleInk : Rgb{255, 214, 90}, Rgb{10, 10, 30});
