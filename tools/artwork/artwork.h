@@ -20,8 +20,8 @@ void drawBlockTile(Canvas& c, int x, int y, Rgb colour);
 void drawStoneTile(Canvas& c, int x, int y, uint32_t seed);
 void drawSwirlTile(Canvas& c, int x, int y, const std::vector<Rgb>& colours, double twist);
 void drawFixedBlockTile(Canvas& c, int x, int y);
-// A glossy ball over whatever lies under it; quarters (red, yellow, green, blue from the top
-// left, clockwise from there as the mixed ball shows them) when mixed is true.
+// A glossy ball over whatever lies under it; when mixed, in four quarters: red top-left,
+// yellow top-right, green bottom-left, blue bottom-right.
 void drawBall(Canvas& c, double cx, double cy, double radius, Rgb colour, bool mixed = false);
 void drawBallTile(Canvas& c, int x, int y, Rgb colour, bool mixed = false);
 // An arrow filling the w x h box at (x, y), in fill colour with a one-pixel edge colour.

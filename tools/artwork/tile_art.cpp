@@ -43,7 +43,7 @@ void drawBlockTile(Canvas& c, int x, int y, Rgb colour)
     // A face lit from the top left, fading to the lower right.
     for (int py = 0; py < 16; ++py)
         for (int px = 0; px < 16; ++px)
-            putPixel(c, x + px, y + py, shade(colour, 1.18 - 0.028 * (px + py) / 2.0 * 1.2));
+            putPixel(c, x + px, y + py, shade(colour, 1.18 - 0.0168 * (px + py)));
     // Outer frame: white top and left, a dark edge on the bottom and right.
     bevelRect(c, x, y, 16, 16, 1, mix(colour, White, 0.85), shade(colour, 0.3));
     bevelRect(c, x + 1, y + 1, 14, 14, 1, mix(colour, White, 0.5), shade(colour, 0.55));
@@ -221,8 +221,46 @@ void drawArrow(Canvas& c, int x, int y, int w, int h, Pointing way, Rgb fill, Rg
 
 void drawArrowTile(Canvas& c, int x, int y, Pointing way)
 {
+    // Drawn pixel by pixel so the tile arrows stay crisp: a 14 x 14 arrow pointing right,
+    // its outline grey and its inside white, turned for the other three ways.
+    static const char* const rightArrow[14] = {
+        ".......#......", ".......##.....", ".......###....", ".......####...", ".###########..",
+        ".############.", ".#############", ".#############", ".############.", ".###########..",
+        ".......####...", ".......###....", ".......##.....", ".......#......",
+    };
+    auto inked = [&](int u, int v) {
+        if (u < 0 || v < 0 || u >= 14 || v >= 14)
+            return false;
+        // (u, v) of the arrow as it is shown; the drawing above points right.
+        int du = u, dv = v;
+        switch (way) {
+        case Pointing::Right:
+            break;
+        case Pointing::Left:
+            du = 13 - u;
+            break;
+        case Pointing::Down:
+            du = v;
+            dv = u;
+            break;
+        case Pointing::Up:
+            du = 13 - v;
+            dv = u;
+            break;
+        }
+        return rightArrow[dv][du] == '#';
+    };
     fillRect(c, x, y, 16, 16, Black);
-    drawArrow(c, x + 1, y + 1, 14, 14, way, White, grey(128));
+    for (int v = 0; v < 14; ++v)
+        for (int u = 0; u < 14; ++u) {
+            if (!inked(u, v))
+                continue;
+            bool outline = !inked(u - 1, v) || !inked(u + 1, v) || !inked(u, v - 1) || !inked(u, v + 1);
+            // The outline is lighter along the top and left, as if lit from there.
+            bool lit = !inked(u - 1, v) || !inked(u, v - 1);
+            Rgb colour = !outline ? White : lit ? grey(185) : grey(120);
+            putPixel(c, x + 1 + u, y + 1 + v, colour);
+        }
 }
 
 void drawMark(Canvas& c, int x, int y, int w, int h, Pointing way, Rgb fill, Rgb edge)
