@@ -18,7 +18,7 @@ void loadRecords()
     if (!file)
         return;
     std::vector<uint8_t> bytes(game.recordTable.size() * 2);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     // A short file fills the entries it covers; an odd last byte is a low byte with a high byte of 0.
     for (size_t i = 0; i < got; ++i)
@@ -59,7 +59,8 @@ bool replaceFileSafely(const std::string& path, const std::vector<uint8_t>& byte
         unlink(temporary.c_str());
         return false;
     }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // An empty table (a pack without levels) writes an empty file; fwrite wants a real buffer even for 0 bytes.
+    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = std::fflush(file) == 0 && written;
     written = fsync(fileno(file)) == 0 && written;
     written = std::fclose(file) == 0 && written;
