@@ -24,9 +24,9 @@ void drawFixedBlockTile(Canvas& c, int x, int y);
 // yellow top-right, green bottom-left, blue bottom-right.
 void drawBall(Canvas& c, double cx, double cy, double radius, Rgb colour, bool mixed = false);
 void drawBallTile(Canvas& c, int x, int y, Rgb colour, bool mixed = false);
-// An arrow filling the w x h box at (x, y), in fill colour with a one-pixel edge colour.
-void drawArrow(Canvas& c, int x, int y, int w, int h, Pointing way, Rgb fill, Rgb edge);
 void drawArrowTile(Canvas& c, int x, int y, Pointing way);
+// A 9 x 9 arrow for the side panel's legend.
+void drawSmallArrow(Canvas& c, int x, int y, Pointing way);
 // The small triangles either side of a pack-name field.
 void drawMark(Canvas& c, int x, int y, int w, int h, Pointing way, Rgb fill, Rgb edge);
 // A sunken light field for text the game writes (pack names, read-outs, counts).

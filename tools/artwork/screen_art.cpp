@@ -103,12 +103,12 @@ Canvas makeSidePanel()
     for (int k = 0; k < 4; ++k) {
         int x = 3 + 18 * k;
         copyRect(tiles, 16 * (2 + k), 0, 16, 16, c, x, 9);
-        drawArrow(c, x + 4, 27, 8, 10, Pointing::Down, White, grey(110));
+        drawSmallArrow(c, x + 4, 28, Pointing::Down);
         drawBall(c, x + 8.0, 47.0, 6.6, BlockColours[k]);
     }
     // The stone stops a block dead.
     copyRect(tiles, 16, 0, 16, 16, c, 4, 68);
-    drawArrow(c, 23, 71, 11, 10, Pointing::Right, White, grey(110));
+    drawSmallArrow(c, 24, 72, Pointing::Right);
     drawOutlinedLettering(c, 38, 67, "stuck", face(Bold, 12), PaleInk, Rgb{20, 22, 40});
 
     // Read-outs: the labels, and light boxes the game writes into from one pixel inside.

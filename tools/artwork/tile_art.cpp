@@ -180,87 +180,61 @@ void drawBallTile(Canvas& c, int x, int y, Rgb colour, bool mixed)
     drawBall(c, x + 8.0, y + 8.0, mixed ? 6.9 : 5.6, colour, mixed);
 }
 
-void drawArrow(Canvas& c, int x, int y, int w, int h, Pointing way, Rgb fill, Rgb edge)
-{
-    // The shape pointing right in a unit box: a shaft, then a head out to the tip.
-    auto insideRight = [](double u, double v) {
-        double dv = std::abs(v - 0.5);
-        if (u < 0.0 || u > 1.0)
-            return false;
-        if (u < 0.5)
-            return dv <= 0.17;
-        return dv <= 0.5 * (1.0 - u) / 0.5;
-    };
-    // Box coordinates (u along the arrow, v across) of a point of the canvas.
-    auto inside = [&](double px, double py) {
-        double fx = (px - x) / w, fy = (py - y) / h;
-        switch (way) {
-        case Pointing::Right:
-            return insideRight(fx, fy);
-        case Pointing::Left:
-            return insideRight(1.0 - fx, fy);
-        case Pointing::Down:
-            return insideRight(fy, fx);
-        case Pointing::Up:
-            return insideRight(1.0 - fy, fx);
-        }
-        return false;
-    };
-    paintSampled(c, x, y, w, h, [&](double sx, double sy, Rgb& out) {
-        if (!inside(sx, sy))
-            return false;
-        // A sample less than a pixel from the outline belongs to the edge.
-        const double e = 0.95;
-        bool interior = inside(sx - e, sy) && inside(sx + e, sy) && inside(sx, sy - e) && inside(sx, sy + e) &&
-                        inside(sx - e * 0.7, sy - e * 0.7) && inside(sx + e * 0.7, sy + e * 0.7) &&
-                        inside(sx + e * 0.7, sy - e * 0.7) && inside(sx - e * 0.7, sy + e * 0.7);
-        out = interior ? fill : edge;
-        return true;
-    });
-}
+// Arrows drawn pixel by pixel stay crisp: each drawing points right and is square.
+static const char* const TileArrow[14] = {
+    ".......#......", ".......##.....", ".......###....", ".......####...", ".###########..",
+    ".############.", ".#############", ".#############", ".############.", ".###########..",
+    ".......####...", ".......###....", ".......##.....", ".......#......",
+};
+static const char* const SmallArrow[9] = {
+    "....#....", "....##...", "#######..", "########.", "#########",
+    "########.", "#######..", "....##...", "....#....",
+};
 
-void drawArrowTile(Canvas& c, int x, int y, Pointing way)
+// Draws a square arrow drawing turned to point the given way: white inside, a grey outline
+// lighter along the top and left as if lit from there.
+static void drawPixelArrow(Canvas& c, int x, int y, const char* const* drawing, int size, Pointing way)
 {
-    // Drawn pixel by pixel so the tile arrows stay crisp: a 14 x 14 arrow pointing right,
-    // its outline grey and its inside white, turned for the other three ways.
-    static const char* const rightArrow[14] = {
-        ".......#......", ".......##.....", ".......###....", ".......####...", ".###########..",
-        ".############.", ".#############", ".#############", ".############.", ".###########..",
-        ".......####...", ".......###....", ".......##.....", ".......#......",
-    };
     auto inked = [&](int u, int v) {
-        if (u < 0 || v < 0 || u >= 14 || v >= 14)
+        if (u < 0 || v < 0 || u >= size || v >= size)
             return false;
-        // (u, v) of the arrow as it is shown; the drawing above points right.
         int du = u, dv = v;
         switch (way) {
         case Pointing::Right:
             break;
         case Pointing::Left:
-            du = 13 - u;
+            du = size - 1 - u;
             break;
         case Pointing::Down:
             du = v;
             dv = u;
             break;
         case Pointing::Up:
-            du = 13 - v;
+            du = size - 1 - v;
             dv = u;
             break;
         }
-        return rightArrow[dv][du] == '#';
+        return drawing[dv][du] == '#';
     };
-    fillRect(c, x, y, 16, 16, Black);
-    for (int v = 0; v < 14; ++v)
-        for (int u = 0; u < 14; ++u) {
+    for (int v = 0; v < size; ++v)
+        for (int u = 0; u < size; ++u) {
             if (!inked(u, v))
                 continue;
             bool outline = !inked(u - 1, v) || !inked(u + 1, v) || !inked(u, v - 1) || !inked(u, v + 1);
-            // The outline is lighter along the top and left, as if lit from there.
             bool lit = !inked(u - 1, v) || !inked(u, v - 1);
-            Rgb colour = !outline ? White : lit ? grey(185) : grey(120);
-            putPixel(c, x + 1 + u, y + 1 + v, colour);
+            putPixel(c, x + u, y + v, !outline ? White : lit ? grey(185) : grey(120));
         }
+}
+
+void drawArrowTile(Canvas& c, int x, int y, Pointing way)
+{
+    fillRect(c, x, y, 16, 16, Black);
+    drawPixelArrow(c, x + 1, y + 1, TileArrow, 14, way);
+}
+
+void drawSmallArrow(Canvas& c, int x, int y, Pointing way)
+{
+    drawPixelArrow(c, x, y, SmallArrow, 9, way);
 }
 
 void drawMark(Canvas& c, int x, int y, int w, int h, Pointing way, Rgb fill, Rgb edge)
