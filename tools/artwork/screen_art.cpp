@@ -27,7 +27,7 @@ void scatterPebbles(Canvas& c, int x, int y, int w, int h, int count, double bri
         Rgb tint = tints[nextRandom(random) % 6];
         double level = brightness * (0.5 + randomUnit(random) * 0.5);
         fillEllipse(c, px, py, rx, ry, shade(tint, level));
-        // A speck of light on the pebble's upper left.
+        // A fleck of light on the pebble's upper left.
         if (rx > 1.4)
             blendPixel(c, int(px - rx * 0.4), int(py - ry * 0.5), shade(tint, level * 2.0), 0.6);
     }

@@ -160,11 +160,11 @@ void drawBall(Canvas& c, double cx, double cy, double radius, Rgb colour, bool m
             base = !bottom ? (right ? BlockColours[3] : BlockColours[0]) : (right ? BlockColours[1] : BlockColours[2]);
         }
         double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
-        double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 40.0);
+        double gloss = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 40.0);
         // Light bouncing back from below brightens the lower rim a little.
         double bounce = std::max(0.0, ny) * std::max(0.0, 1.0 - nz) * 0.35;
         Rgb lit = shade(base, 0.22 + 0.95 * diffuse + bounce);
-        out = mix(lit, White, std::min(1.0, specular * 1.1));
+        out = mix(lit, White, std::min(1.0, gloss * 1.1));
         return true;
     });
 }
