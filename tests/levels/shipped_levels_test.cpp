@@ -16,6 +16,7 @@
 #include "core/rule.h"
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
+#include "levels/solver.h"
 
 namespace {
 
@@ -255,6 +256,22 @@ TEST(ShippedLevelsTest, NoTwoLevelsAreTheSameUpToMirrorsTurnsAndColours)
             const std::string name = levelName(shipped, i);
             const auto [place, fresh] = seen.emplace(canonicalCells(shipped.pack.levels[i].cells), name);
             EXPECT_TRUE(fresh) << name << " is the same puzzle as " << place->second;
+        }
+    }
+}
+
+// A par above the optimum would let players beat it; one below cannot be reached. The solver
+// settles every shipped level well within its default limits.
+TEST(ShippedLevelsTest, StoredParIsTheLeastTurnCount)
+{
+    for (const ShippedPack& shipped : shippedPacks()) {
+        for (size_t i = 0; i < shipped.pack.levels.size(); ++i) {
+            const PackLevel& level = shipped.pack.levels[i];
+            if (!level.par)
+                continue;  // reported by the test above
+            const SolveResult result = solveLevel(level.cells);
+            ASSERT_EQ(result.status, SolveStatus::Solved) << levelName(shipped, i);
+            EXPECT_EQ(result.par, *level.par) << levelName(shipped, i);
         }
     }
 }
