@@ -1,4 +1,5 @@
-// Start-up without the font file: one clear line, status 1, nothing drawn, nothing leaked.
+// Start-up without the font file: status 1, one line, nothing left allocated; and the
+// image set when the font is missing.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ struct ChildResult {
     std::string out, err;
 };
 
-// Runs the game (through a wrapper such as valgrind, or none) in the working directory.
+// Runs the game, through a wrapper command such as valgrind, in the working directory.
 ChildResult runGameIn(const std::string& wrapper)
 {
     const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 " + wrapper +
@@ -32,23 +33,18 @@ ChildResult runGameIn(const std::string& wrapper)
 
 using FontMissingTest = TempDirTest;
 
-TEST_F(FontMissingTest, GameStopsWithOneLineNamingTheFileAndFolderAndStatus1)
+// The message and the status are checked with the other start-up failures; here the
+// run goes under valgrind, which must find every allocation freed on the way out.
+TEST_F(FontMissingTest, GameStopsWithoutLeavingAnythingAllocated)
 {
     ASSERT_FALSE(fileExists("VeraBd.ttf"));
-    // The plain run, and one under valgrind, which must find every allocation freed.
-    const std::string wrappers[] = {
-        "",
-        "valgrind -q --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all --error-exitcode=9",
-    };
-    for (const std::string& wrapper : wrappers) {
-        SCOPED_TRACE(wrapper.empty() ? "plain run" : wrapper);
-        const ChildResult result = runGameIn(wrapper);
-        EXPECT_EQ(result.status, 1) << result.err;
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-        EXPECT_NE(result.err.find("VeraBd.ttf"), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find(" " + fs::current_path().string()), std::string::npos) << result.err;
-    }
+    const ChildResult result = runGameIn(
+        "valgrind -q --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all --error-exitcode=9");
+    EXPECT_EQ(result.status, 1) << "9 means valgrind found a leak or a memory error:\n" << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line, and nothing from valgrind: " << result.err;
+    // The line names the file and the folder it was looked for in.
+    EXPECT_NE(result.err.find("VeraBd.ttf in " + fs::current_path().string()), std::string::npos) << result.err;
 }
 
 // Loading without the font leaves the font handle empty, and releasing then frees the
