@@ -1,0 +1,904 @@
+#!/usr/bin/env python3
+"""Whole-game tests: the real glissade binary in a virtual X display, driven by keys.
+
+Each scenario starts its own Xvfb, lays out a temporary working directory with the
+font and fixture packs, starts the game there, presses and releases keys with
+xdotool, captures the window with ImageMagick's import and checks the screen and the
+files the game writes. The screen is compared with pictures composed from the game's
+own artwork (assets/*.bmp) at the display's 16-bit precision (RGB565).
+
+The game acts on held keys at paced samples, and the machine may be busy, so the
+scenarios steer by what the screen shows: a tap may be missed and is then repeated,
+and every wait is a generous poll of screenshots.
+
+    whole_game.py --binary B --assets DIR --font F [--play-script P] SCENARIO...
+    whole_game.py --list
+"""
+
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SCREEN_W, SCREEN_H = 320, 240
+SKIPPED = 77  # exit status that CTest reports as a skipped test
+
+# ---------------------------------------------------------------------------
+# Pictures at 16-bit precision
+
+
+def rgb565(r, g, b):
+    return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
+
+
+BLACK = 0
+CURSOR_KEY = rgb565(4, 4, 4)
+
+
+class Picture:
+    """An image as a flat list of RGB565 values, row by row."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    @staticmethod
+    def from_ppm(data):
+        # P6 header: magic, width, height, maximum value, each followed by white space.
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            start = pos
+            while not data[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(data[start:pos])
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise ValueError("not an 8-bit binary PPM")
+        width, height = int(fields[1]), int(fields[2])
+        body = data[pos + 1:pos + 1 + 3 * width * height]
+        if len(body) != 3 * width * height:
+            raise ValueError("short PPM")
+        pixels = [rgb565(r, g, b) for r, g, b in zip(body[0::3], body[1::3], body[2::3])]
+        return Picture(width, height, pixels)
+
+    def at(self, x, y):
+        return self.pixels[y * self.width + x]
+
+    def region(self, x, y, w, h):
+        return tuple(tuple(self.pixels[(y + j) * self.width + x:(y + j) * self.width + x + w]) for j in range(h))
+
+    def save_png(self, path):
+        raw = bytearray()
+        for p in self.pixels:
+            raw += bytes((((p >> 11) & 31) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3))
+        subprocess.run(["convert", "-size", "%dx%d" % (self.width, self.height), "-depth", "8", "rgb:-", path],
+                       input=bytes(raw), check=True)
+
+
+def load_picture(path):
+    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+    return Picture.from_ppm(ppm)
+
+
+class Art:
+    """The game's eight images, read from the same files that are compiled into it."""
+
+    def __init__(self, folder):
+        def image(name):
+            return load_picture(os.path.join(folder, name + ".bmp"))
+        self.background = image("board_background")
+        self.title = image("title")
+        self.pointer = image("pointer")
+        self.tiles = image("tiles")
+        self.side_panel = image("side_panel")
+        self.cursor = image("cursor")
+        self.messages = image("messages")
+        self.game_menu = image("game_menu")
+        if all(p == CURSOR_KEY for p in self.cursor.pixels):
+            raise RuntimeError("the cursor image has no visible pixel, so the screen cannot show where the cursor is")
+
+
+# ---------------------------------------------------------------------------
+# Expected screens
+
+ANY = -1  # a pixel whose value does not matter
+
+
+class Canvas:
+    """An expected screen: a value per pixel (or ANY), and areas where black text may cover it."""
+
+    def __init__(self):
+        self.pixels = [ANY] * (SCREEN_W * SCREEN_H)
+        self.text = bytearray(SCREEN_W * SCREEN_H)
+
+    def paste(self, image, sx, sy, w, h, dx, dy, key=None):
+        for j in range(h):
+            y = dy + j
+            if not 0 <= y < SCREEN_H or not 0 <= sy + j < image.height:
+                continue
+            for i in range(w):
+                x = dx + i
+                if not 0 <= x < SCREEN_W or not 0 <= sx + i < image.width:
+                    continue
+                value = image.at(sx + i, sy + j)
+                if value != key:
+                    self.pixels[y * SCREEN_W + x] = value
+
+    def paste_whole(self, image, dx, dy, key=None):
+        self.paste(image, 0, 0, image.width, image.height, dx, dy, key)
+
+    def allow_text(self, x, y, w, h):
+        for j in range(max(y, 0), min(y + h, SCREEN_H)):
+            for i in range(max(x, 0), min(x + w, SCREEN_W)):
+                self.text[j * SCREEN_W + i] = 1
+
+    def mismatches(self, shot, limit=1):
+        """Up to `limit` pixels (x, y, expected, seen) where the shot differs."""
+        found = []
+        for index, (want, seen) in enumerate(zip(self.pixels, shot.pixels)):
+            if want == ANY or want == seen or (seen == BLACK and self.text[index]):
+                continue
+            found.append((index % SCREEN_W, index // SCREEN_W, want, seen))
+            if len(found) >= limit:
+                break
+        return found
+
+    def matches(self, shot):
+        return not self.mismatches(shot)
+
+
+LEGEND = {".": 0, "#": 1, "R": 2, "B": 3, "G": 4, "Y": 5, "X": 6, "r": 7, "b": 8, "g": 9, "y": 10,
+          "o": 11, ">": 12, "v": 13, "<": 14, "^": 15}
+
+
+class Level:
+    """A level as the game stores it: a title and 225 cell codes (rows of the legend above)."""
+
+    def __init__(self, title, rows):
+        self.title = title
+        self.cells = [0] * 225
+        for r, row in enumerate(rows):
+            for c, symbol in enumerate(row):
+                self.cells[c + 15 * r] = LEGEND[symbol]
+
+    def record(self):
+        return self.title.encode("latin-1").ljust(16, b"\0")[:16] + bytes(self.cells)
+
+    def board(self):
+        ground = [0 if 2 <= code <= 5 else code for code in self.cells]
+        blocks = [code if 2 <= code <= 5 else 0 for code in self.cells]
+        return Board(ground, blocks)
+
+
+class Board:
+    """What the board shows: the ground layer and the blocks standing on it."""
+
+    def __init__(self, ground, blocks):
+        self.ground, self.blocks = ground, blocks
+
+    def moved(self, source, target):
+        blocks = list(self.blocks)
+        index_from, index_to = source[0] + 15 * source[1], target[0] + 15 * target[1]
+        blocks[index_to], blocks[index_from] = blocks[index_from], 0
+        return Board(self.ground, blocks)
+
+
+# Screen places, in pixels.
+TITLE_MARKER = (7, 162)
+TITLE_PACK_FIELD = (140, 202, 75, 16)
+MENU_PANEL = (41, 74)
+MENU_MARKER = (53, 85)
+MENU_PACK_FIELD = (91, 122, 75, 16)
+LINE_PITCH = 18
+PANEL_AT = (80, 90)
+PANELS = {"completed": (0, 0), "record": (79, 0), "noskip": (158, 0)}
+READOUTS = {"level": (288, 99), "turns": (288, 118), "record": (288, 137)}
+TEXT_HEIGHT = 18  # room for a line of the 12-point font, with some to spare
+
+
+class Screens:
+    """Composes the screens the game shows, from its own artwork."""
+
+    def __init__(self, art):
+        self.art = art
+
+    def title(self, pointer_line):
+        canvas = Canvas()
+        canvas.paste_whole(self.art.title, 0, 0)
+        canvas.paste_whole(self.art.pointer, TITLE_MARKER[0], TITLE_MARKER[1] + LINE_PITCH * pointer_line)
+        canvas.allow_text(*TITLE_PACK_FIELD)
+        return canvas
+
+    def play(self, board, cursor, overlay=None, menu_line=None):
+        art = self.art
+        canvas = Canvas()
+        canvas.paste_whole(art.background, 0, 0)
+        for index in range(225):
+            column, row = index % 15, index // 15
+            code = board.blocks[index] or board.ground[index]
+            if code:
+                canvas.paste(art.tiles, 16 * code, 0, 16, 16, 16 * column, 16 * row)
+        canvas.paste_whole(art.side_panel, 242, 0)
+        canvas.paste_whole(art.cursor, 16 * cursor[0], 16 * cursor[1], key=CURSOR_KEY)
+        for x, y in READOUTS.values():
+            canvas.allow_text(x, y, SCREEN_W - x, TEXT_HEIGHT)
+        if overlay == "plate":
+            canvas.paste(art.messages, 0, 60, 138, 26, 51, 107)
+            canvas.allow_text(57, 112, SCREEN_W - 57, TEXT_HEIGHT)
+        elif overlay in PANELS:
+            sx, sy = PANELS[overlay]
+            canvas.paste(art.messages, sx, sy, 79, 60, PANEL_AT[0], PANEL_AT[1])
+            if overlay == "completed":
+                canvas.allow_text(115, 115, 45, TEXT_HEIGHT)
+        elif overlay == "menu":
+            canvas.paste_whole(art.game_menu, *MENU_PANEL)
+            canvas.paste_whole(art.pointer, MENU_MARKER[0], MENU_MARKER[1] + LINE_PITCH * menu_line)
+            canvas.allow_text(*MENU_PACK_FIELD)
+        return canvas
+
+    def title_pointer_line(self, shot):
+        return self._pointer_line(shot, TITLE_MARKER, self.art.title, TITLE_MARKER)
+
+    def menu_pointer_line(self, shot):
+        return self._pointer_line(shot, MENU_MARKER, self.art.game_menu, (12, 11))
+
+    def _pointer_line(self, shot, place, panel, marker_in_panel):
+        """The line whose marker shows the pointer while the other three show their own marker."""
+        pointer = self.art.pointer.region(0, 0, 16, 16)
+        line = None
+        for k in range(4):
+            seen = shot.region(place[0], place[1] + LINE_PITCH * k, 16, 16)
+            if seen == pointer:
+                if line is not None:
+                    return None
+                line = k
+            elif seen != panel.region(marker_in_panel[0], marker_in_panel[1] + LINE_PITCH * k, 16, 16):
+                return None
+        return line
+
+    def cursor_cell(self, shot, board):
+        """The cell that shows the cursor over its own picture, or None."""
+        found = None
+        for row in range(15):
+            for column in range(15):
+                if self._cell_shows_cursor(shot, board, column, row):
+                    if found:
+                        return None
+                    found = (column, row)
+        return found
+
+    def _cell_shows_cursor(self, shot, board, column, row):
+        art = self.art
+        code = board.blocks[column + 15 * row] or board.ground[column + 15 * row]
+        under, ux, uy = (art.tiles, 16 * code, 0) if code else (art.background, 16 * column, 16 * row)
+        for j in range(16):
+            for i in range(16):
+                want = art.cursor.at(i, j)
+                if want == CURSOR_KEY:
+                    want = under.at(ux + i, uy + j)
+                if shot.at(16 * column + i, 16 * row + j) != want:
+                    return False
+        return True
+
+
+def field(shot, rect):
+    return shot.region(*rect)
+
+
+def has_text(shot, rect):
+    return any(BLACK in row for row in field(shot, rect))
+
+
+# ---------------------------------------------------------------------------
+# One run of the game in its own X display
+
+
+def _die_with_parent():
+    # A harness killed by a test timeout must not leave a busy-waiting game or an X server behind.
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+class ScenarioFailed(AssertionError):
+    pass
+
+
+class Session:
+    """An Xvfb, a temporary working directory with packs, and the game running in it."""
+
+    def __init__(self, options, name, packs, records=None, screen="640x480x24"):
+        self.options, self.name = options, name
+        self.art = options.art
+        self.screens = Screens(self.art)
+        self.folder = tempfile.mkdtemp(prefix="glissade-e2e-")
+        self.xvfb = self.game = None
+        self.window = None
+        self.display = None
+        self._write_packs(packs, records or {})
+        self._start_xvfb(screen)
+
+    # --- set-up and clean-up
+
+    def _write_packs(self, packs, records):
+        data = os.path.join(self.folder, "kubrill")
+        os.makedirs(data)
+        shutil.copy(self.options.font, os.path.join(self.folder, "VeraBd.ttf"))
+        with open(os.path.join(data, "packs.list"), "w") as listing:
+            listing.write("".join(name + "\n" for name, _ in packs))
+        for name, levels in packs:
+            with open(os.path.join(data, name + ".lpk"), "wb") as pack:
+                pack.write(b"".join(level.record() for level in levels))
+        for name, table in records.items():
+            with open(os.path.join(data, name + ".scd"), "wb") as scores:
+                scores.write(b"".join(entry.to_bytes(2, "little") for entry in table))
+
+    def _start_xvfb(self, screen):
+        reader, writer = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(writer), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(writer,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        os.close(writer)
+        number = b""
+        with os.fdopen(reader, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                piece = pipe.read(1)
+                if not piece:
+                    raise ScenarioFailed("Xvfb did not report a display number")
+                number += piece
+        self.display = ":" + number.decode().strip()
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env["SDL_AUDIODRIVER"] = "dummy"
+        env.pop("SDL_VIDEODRIVER", None)
+        return env
+
+    def start_game(self, command=None, cwd=None):
+        self.stdout_path = os.path.join(self.folder, "stdout.txt")
+        self.stderr_path = os.path.join(self.folder, "stderr.txt")
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.game = subprocess.Popen(command or [self.options.binary], cwd=cwd or self.folder, env=self.env(),
+                                         stdout=out, stderr=err, preexec_fn=_die_with_parent)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.game.poll() is not None:
+                raise ScenarioFailed("the game ended at start-up with status %d: %s" % (self.game.returncode,
+                                                                                        self.stderr()))
+            found = self.xdotool("search", "--name", "^Glissade$", check=False).split()
+            if found:
+                self.window = found[0]
+                # No window manager runs: the keyboard focus follows the mouse pointer.
+                self.xdotool("mousemove", "--window", self.window, "40", "40")
+                return
+            time.sleep(0.1)
+        raise ScenarioFailed("no window named Glissade appeared")
+
+    def close(self):
+        for process in (self.game, self.xvfb):
+            if process and process.poll() is None:
+                process.kill()  # the game ignores SIGTERM by design
+                process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    # --- X tools
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True, timeout=30)
+        if check and result.returncode != 0:
+            raise ScenarioFailed("xdotool %s failed: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def geometry(self):
+        """The window's width and height."""
+        out = self.xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def shot(self):
+        for _ in range(20):
+            result = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env(),
+                                    capture_output=True, timeout=30)
+            if result.returncode == 0:
+                return Picture.from_ppm(result.stdout)
+            if self.game.poll() is not None:
+                raise ScenarioFailed("the game ended (status %d) while a screenshot was due" % self.game.returncode)
+            time.sleep(0.1)
+        raise ScenarioFailed("import could not capture the window")
+
+    # --- keys
+
+    def tap(self, keys, hold):
+        """Presses the keys together, holds them `hold` seconds and releases them, in one xdotool run
+        so that the hold is timed by one process."""
+        args = []
+        for key in keys:
+            args += ["keydown", key]
+        args += ["sleep", "%.3f" % hold]
+        for key in reversed(keys):
+            args += ["keyup", key]
+        self.xdotool(*args)
+
+    def press(self, *keys):
+        self.xdotool(*[part for key in keys for part in ("keydown", key)])
+
+    def release(self, *keys):
+        self.xdotool(*[part for key in keys for part in ("keyup", key)])
+
+    # --- waiting for the screen
+
+    def wait_for(self, what, test, timeout=10.0):
+        """Screenshots until test(shot) is true; returns that shot."""
+        deadline = time.monotonic() + timeout
+        shot = None
+        while True:
+            shot = self.shot()
+            if test(shot):
+                return shot
+            if time.monotonic() > deadline:
+                self.fail("timed out waiting for " + what, shot)
+
+    def wait_for_screen(self, what, canvas, timeout=10.0):
+        return self.wait_for(what, canvas.matches, timeout)
+
+    def fail(self, message, shot=None, canvas=None):
+        if shot is not None:
+            folder = os.path.abspath("e2e-failures")
+            os.makedirs(folder, exist_ok=True)
+            path = os.path.join(folder, "%s-%d.png" % (self.name, int(time.time() * 1000)))
+            shot.save_png(path)
+            message += " (screenshot: %s)" % path
+        raise ScenarioFailed(message)
+
+    def stdout(self):
+        with open(self.stdout_path, "rb") as f:
+            return f.read()
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace").strip()
+
+    def wait_exit(self, timeout=15.0):
+        try:
+            return self.game.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailed("the game did not end")
+
+    def data_files(self):
+        folder = os.path.join(self.folder, "kubrill")
+        result = {}
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                result[name] = f.read()
+        return result
+
+
+def check(condition, message):
+    if not condition:
+        raise ScenarioFailed(message)
+
+
+# ---------------------------------------------------------------------------
+# Steering: act, then look at the screen; repeat what the game did not take.
+
+MENU_TAP = 0.07   # under the menus' 96 ms pacing: one tap moves at most one line
+CURSOR_TAP = 0.05  # under the play loop's 76 ms pacing
+
+
+def tap_until(session, keys, hold, changed, attempts=25, settle=0.5):
+    """Taps until changed(shot) is true. After each tap the screen is watched for a moment,
+    so that a tap the game took but has not drawn yet is not repeated. Returns that shot."""
+    for _ in range(attempts):
+        session.tap(keys, hold)
+        deadline = time.monotonic() + settle
+        while True:
+            if session.game.poll() is not None:
+                return None
+            shot = session.shot()
+            if changed(shot):
+                return shot
+            if time.monotonic() > deadline:
+                break
+    session.fail("%s changed nothing on the screen" % "+".join(keys), session.shot())
+
+
+def step_line(session, read_line, key):
+    """Taps key until the pointer leaves its line; returns (old line, new line)."""
+    start = read_line(session.shot())
+    check(start is not None, "no menu pointer on the screen")
+    shot = tap_until(session, [key], MENU_TAP, lambda shot: read_line(shot) not in (None, start))
+    return start, read_line(shot)
+
+
+def steer_line(session, read_line, target, attempts=40):
+    for _ in range(attempts):
+        line = read_line(session.shot())
+        if line == target:
+            return
+        if line is not None:
+            session.tap(["Down" if (target - line) % 4 <= 2 else "Up"], MENU_TAP)
+    session.fail("could not bring the pointer to line %d" % target, session.shot())
+
+
+def step_field(session, rect, key):
+    """Taps key until the pack-name field changes; returns the new field."""
+    start = field(session.shot(), rect)
+    return field(tap_until(session, [key], MENU_TAP, lambda shot: field(shot, rect) != start), rect)
+
+
+def choose(session, still_there):
+    """Taps Space until the screen no longer shows the menu (or the game has ended)."""
+    tap_until(session, ["space"], MENU_TAP, lambda shot: not still_there(shot), attempts=10, settle=0.8)
+
+
+def steer_cursor(session, board, target, attempts=80):
+    screens = session.screens
+    for _ in range(attempts):
+        cell = screens.cursor_cell(session.shot(), board)
+        if cell == target:
+            return
+        if cell is None:
+            continue
+        keys = []
+        if cell[0] != target[0]:
+            keys.append("Right" if cell[0] < target[0] else "Left")
+        if cell[1] != target[1]:
+            keys.append("Down" if cell[1] < target[1] else "Up")
+        session.tap(keys, CURSOR_TAP)
+    session.fail("could not bring the cursor to %s" % (target,), session.shot())
+
+
+def push(session, push_key, direction, *outcomes):
+    """Presses the push key, then the direction (the push key alone moves nothing), holds
+    both a moment and lets go, until the screen shows one of the outcomes. Every pass of the
+    play loop repeats a held push, but a stopped block does not move again."""
+    tap_until(session, [push_key, direction], 0.15, lambda shot: any(c.matches(shot) for c in outcomes),
+              attempts=10, settle=1.5)
+
+
+def skip_wait(session, canvas, timeout=8.0):
+    """Holds Space, which cuts a title plate or panel short after 500 ms and moves nothing
+    on its own in play, until the screen shows canvas."""
+    session.press("space")
+    try:
+        session.wait_for_screen("the screen after a skipped wait", canvas, timeout)
+    finally:
+        session.release("space")
+
+
+def open_game_menu(session, board, cursor):
+    """Taps Escape until the menu shows over the play screen, the pointer on "Save Records"."""
+    menu = session.screens.play(board, cursor, "menu", 0)
+    tap_until(session, ["Escape"], MENU_TAP, menu.matches, attempts=10, settle=0.8)
+
+
+def in_game_menu(session):
+    return lambda shot: session.screens.menu_pointer_line(shot) is not None
+
+
+def choose_game_menu_line(session, line):
+    steer_line(session, session.screens.menu_pointer_line, line)
+    choose(session, in_game_menu(session))
+
+
+# ---------------------------------------------------------------------------
+# Fixture packs
+
+# Blue block at (1, 1): down stops it at (1, 3) above the stone, then right takes it
+# over the floor onto the blue ball at (3, 3), against the stone at (4, 3). Two turns.
+TWO_TURNS = Level("Two turns", [
+    "...............",
+    ".B.............",
+    "...............",
+    "...b#..........",
+    ".#.............",
+])
+# Red block two cells left of a red ball by a stone: one push right. One turn.
+ONE_TURN = Level("One hop", [
+    "...............",
+    "..R.r#.........",
+])
+GREEN_DROP = Level("Green drop", [
+    ".......#.......",
+    "...............",
+    "......G........",
+    "...............",
+    "...............",
+    "......g........",
+    "......#........",
+])
+YELLOW_RUN = Level("Yellow run", [
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    "#....y....Y....",
+])
+FIXED_WALL = Level("Fixed wall", [
+    "XXXXX..........",
+    "X...X..........",
+    "X.Y.X....y.....",
+    "XXXXX..........",
+])
+
+
+# ---------------------------------------------------------------------------
+# Scenarios
+
+
+def title_menu(options):
+    """The title's lines, wrapping, pack leafing and its limits, and "last complete"."""
+    s = Session(options, "title_menu", [("alpha", [TWO_TURNS]), ("beta", [GREEN_DROP, YELLOW_RUN]),
+                                         ("gamma", [FIXED_WALL])], records={"beta": [7, 0]})
+    try:
+        s.start_game()
+        screens = s.screens
+        check(s.xdotool("getwindowname", s.window).strip() == "Glissade", "the window caption is not Glissade")
+        check(s.geometry() == (SCREEN_W, SCREEN_H), "the window is not 320x240")
+        first = s.wait_for_screen("the title screen with the pointer on \"start\"", screens.title(0))
+        check(has_text(first, TITLE_PACK_FIELD), "no pack name on the pack line")
+        first_pack = field(first, TITLE_PACK_FIELD)
+
+        # Up on "start" goes to "reboot", Down on "reboot" to "start".
+        check(step_line(s, screens.title_pointer_line, "Up") == (0, 3), "Up on \"start\" did not go to \"reboot\"")
+        check(step_line(s, screens.title_pointer_line, "Down") == (3, 0), "Down on \"reboot\" did not go to \"start\"")
+        # Right on "start" leafs nothing.
+        s.tap(["Right"], 0.4)
+        check(field(s.shot(), TITLE_PACK_FIELD) == first_pack, "Right on \"start\" changed the pack name")
+
+        check(step_line(s, screens.title_pointer_line, "Down") == (0, 1), "Down did not step to line 1")
+        check(step_line(s, screens.title_pointer_line, "Down") == (1, 2), "Down did not step to line 2")
+        s.wait_for_screen("the pointer on \"level pack :\"", screens.title(2))
+        s.tap(["Left"], 0.4)
+        check(field(s.shot(), TITLE_PACK_FIELD) == first_pack, "Left on the first pack changed the name")
+        second_pack = step_field(s, TITLE_PACK_FIELD, "Right")
+        third_pack = step_field(s, TITLE_PACK_FIELD, "Right")
+        check(len({first_pack, second_pack, third_pack}) == 3, "the three pack names do not differ")
+        s.tap(["Right"], 0.5)
+        check(field(s.shot(), TITLE_PACK_FIELD) == third_pack, "Right on the last pack changed the name")
+        check(step_field(s, TITLE_PACK_FIELD, "Left") == second_pack, "Left did not go back to the second pack")
+        s.wait_for_screen("the title with the pointer on the pack line", screens.title(2), 2)
+
+        # "last complete" on beta, whose first level has a record: its second level starts.
+        check(step_line(s, screens.title_pointer_line, "Up") == (2, 1), "Up did not step to \"last complete\"")
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        board = YELLOW_RUN.board()
+        s.wait_for_screen("the title plate of beta's second level", screens.play(board, (0, 0), "plate"))
+        s.wait_for_screen("beta's second level", screens.play(board, (0, 0)), 6)
+
+        # Reboot from the in-game menu: no console menu here, so the game ends with status 0.
+        before = s.data_files()
+        open_game_menu(s, board, (0, 0))
+        choose_game_menu_line(s, 3)
+        check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
+        check(s.data_files() == before, "the data files changed although nothing was saved")
+        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+    finally:
+        s.close()
+
+
+def solve_and_save(options):
+    """Solving by keys in both push modes: "New RECORD!", the completed panel on an equal
+    count, the cursor following the block, the wrap to the first level, and "Save Records"."""
+    s = Session(options, "solve_and_save", [("alpha", [TWO_TURNS, ONE_TURN]), ("beta", [GREEN_DROP])])
+    try:
+        s.start_game()
+        screens = s.screens
+        s.wait_for_screen("the title screen", screens.title(0))
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
+        s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"))
+        skip_wait(s, screens.play(level1, (0, 0)))
+
+        def solve_level1(panel):
+            steer_cursor(s, level1, (1, 1))
+            # Return pushes with the cursor following the block.
+            down = level1.moved((1, 1), (1, 3))
+            push(s, "Return", "Down", screens.play(down, (1, 3)))
+            right = down.moved((1, 3), (3, 3))
+            with_panel = screens.play(right, (3, 3), panel)
+            push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
+            s.wait_for_screen("the %s panel" % panel, with_panel, 5)
+
+        solve_level1("record")
+        # The cursor keeps its cell when the next level starts.
+        skip_wait(s, screens.play(level2, (3, 3)))
+
+        # Space pushes with the cursor staying where it was.
+        steer_cursor(s, level2, (2, 1))
+        solved2 = level2.moved((2, 1), (4, 1))
+        record_panel = screens.play(solved2, (2, 1), "record")
+        push(s, "space", "Right", record_panel, screens.play(solved2, (2, 1)))
+        s.wait_for_screen("\"New RECORD!\" for the second level", record_panel, 5)
+        # After the last level comes the first.
+        skip_wait(s, screens.play(level1, (2, 1)))
+
+        # The same count again: the completed panel with the count.
+        solve_level1("completed")
+        shot = s.shot()
+        check(has_text(shot, (115, 115, 40, 16)), "no turn count in the completed panel")
+        skip_wait(s, screens.play(level2, (3, 3)))
+
+        open_game_menu(s, level2, (3, 3))
+        choose_game_menu_line(s, 0)
+        s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 3)
+        records = os.path.join(s.folder, "kubrill", "alpha.scd")
+        check(os.path.exists(records), "\"Save Records\" wrote no records file")
+        with open(records, "rb") as f:
+            saved = f.read()
+        check(saved == bytes([2, 0, 1, 0]), "the records file holds %r" % saved)
+        check(s.stdout() == b"./kubrill/alpha.scd\n\r", "the game printed %r" % s.stdout())
+
+        open_game_menu(s, level2, (3, 3))
+        choose_game_menu_line(s, 3)
+        check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
+    finally:
+        s.close()
+
+
+def restart_and_switch(options):
+    """"Restart level", leafing without switching, the pack line on the open pack, and switching pack."""
+    s = Session(options, "restart_and_switch", [("alpha", [TWO_TURNS, ONE_TURN]), ("beta", [GREEN_DROP])],
+                records={"beta": [4]})
+    try:
+        s.start_game()
+        screens = s.screens
+        s.wait_for_screen("the title screen", screens.title(0))
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        level1 = TWO_TURNS.board()
+        s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"))
+        skip_wait(s, screens.play(level1, (0, 0)))
+        turns_zero = field(s.shot(), (288, 118, 26, 13))
+
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+        check(field(s.shot(), (288, 118, 26, 13)) != turns_zero, "the turn count did not change with a push")
+
+        # The menu opens over the play screen with the open pack's name.
+        open_game_menu(s, down, (1, 3))
+        alpha_name = field(s.shot(), MENU_PACK_FIELD)
+        check(has_text(s.shot(), MENU_PACK_FIELD), "no pack name in the in-game menu")
+        choose_game_menu_line(s, 1)
+        s.wait_for_screen("the restarted level's title plate", screens.play(level1, (1, 3), "plate"))
+        skip_wait(s, screens.play(level1, (1, 3)))
+        check(field(s.shot(), (288, 118, 26, 13)) == turns_zero, "the turn count is not 0 after a restart")
+
+        # Leafing to beta and then restarting keeps alpha open; the next opening shows alpha again.
+        open_game_menu(s, level1, (1, 3))
+        steer_line(s, screens.menu_pointer_line, 2)
+        beta_name = step_field(s, MENU_PACK_FIELD, "Right")
+        check(beta_name != alpha_name, "Right on the pack line did not leaf")
+        s.tap(["Right"], 0.4)
+        check(field(s.shot(), MENU_PACK_FIELD) == beta_name, "Right on the last pack changed the name")
+        choose_game_menu_line(s, 1)
+        skip_wait(s, screens.play(level1, (1, 3)))
+        open_game_menu(s, level1, (1, 3))
+        check(field(s.shot(), MENU_PACK_FIELD) == alpha_name, "the menu did not forget the pack leafed to")
+
+        # The pack line on the open pack: back to the game, nothing changed.
+        steer_line(s, screens.menu_pointer_line, 2)
+        choose(s, in_game_menu(s))
+        s.wait_for_screen("the unchanged level", screens.play(level1, (1, 3)), 3)
+
+        # Switching to beta opens its first level although it has a record.
+        open_game_menu(s, level1, (1, 3))
+        steer_line(s, screens.menu_pointer_line, 2)
+        check(step_field(s, MENU_PACK_FIELD, "Right") == beta_name, "Right did not show beta")
+        choose(s, in_game_menu(s))
+        beta1 = GREEN_DROP.board()
+        s.wait_for_screen("beta's first level", screens.play(beta1, (1, 3), "plate"))
+        skip_wait(s, screens.play(beta1, (1, 3)))
+
+        open_game_menu(s, beta1, (1, 3))
+        choose_game_menu_line(s, 3)
+        check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
+        check(not os.path.exists(os.path.join(s.folder, "kubrill", "alpha.scd")), "switching pack saved records")
+        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+    finally:
+        s.close()
+
+
+def quit_requests_and_reboot(options):
+    """The quit request that the graphics library makes of SIGTERM and SIGINT is ignored;
+    "reboot" on the title ends the game with status 0 and touches no data file."""
+    s = Session(options, "quit_requests_and_reboot", [("alpha", [ONE_TURN])])
+    try:
+        s.start_game()
+        screens = s.screens
+        s.wait_for_screen("the title screen", screens.title(0))
+        before = s.data_files()
+        for signal_number in (signal.SIGTERM, signal.SIGINT):
+            s.game.send_signal(signal_number)
+            time.sleep(0.5)
+            check(s.game.poll() is None, "the game ended on signal %d" % signal_number)
+        check(step_line(s, screens.title_pointer_line, "Up") == (0, 3), "the title no longer takes keys")
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        check(s.wait_exit() == 0, "\"reboot\" did not end the game with status 0")
+        check(s.data_files() == before, "\"reboot\" changed the data files")
+    finally:
+        s.close()
+
+
+def enlarged_window(options):
+    """The play command runs the game over sdl12-compat in a window three times as large,
+    showing the title screen pixel for pixel."""
+    if not options.play_script:
+        print("no play command given")
+        return SKIPPED
+    if subprocess.run(["dpkg", "-s", "libsdl1.2-compat"], capture_output=True).returncode != 0:
+        print("libsdl1.2-compat is not installed")
+        return SKIPPED
+    s = Session(options, "enlarged_window", [("alpha", [ONE_TURN])], screen="1280x1024x24")
+    try:
+        s.start_game([options.play_script, "--binary", options.binary], cwd=s.folder)
+        check(s.geometry() == (3 * SCREEN_W, 3 * SCREEN_H), "the window measures %dx%d" % s.geometry())
+        canvas = s.screens.title(0)
+
+        def shrunk(shot):
+            # Nearest-neighbour scaling repeats every pixel 3x3: the middle one of each block stands for it.
+            pixels = [shot.at(3 * x + 1, 3 * y + 1) for y in range(SCREEN_H) for x in range(SCREEN_W)]
+            return Picture(SCREEN_W, SCREEN_H, pixels)
+        s.wait_for("the enlarged title screen", lambda shot: canvas.matches(shrunk(shot)))
+    finally:
+        s.close()
+
+
+SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
+                                     enlarged_window)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--binary", help="the glissade program")
+    parser.add_argument("--assets", help="the folder of the game's BMP images")
+    parser.add_argument("--font", help="the VeraBd.ttf font file")
+    parser.add_argument("--play-script", help="the play command (play.sh), for the enlarged window")
+    parser.add_argument("--list", action="store_true", help="list the scenarios and exit")
+    parser.add_argument("scenarios", nargs="*", help="scenarios to run (default: all)")
+    options = parser.parse_args()
+    if options.list:
+        print("\n".join(SCENARIOS))
+        return 0
+    if not (options.binary and options.assets and options.font):
+        parser.error("--binary, --assets and --font are required")
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if not shutil.which(tool):
+            print("whole_game.py: %s is not installed (packages xvfb, xdotool, imagemagick)" % tool, file=sys.stderr)
+            return 2
+    unknown = [name for name in options.scenarios if name not in SCENARIOS]
+    if unknown:
+        parser.error("unknown scenario(s): %s (see --list)" % ", ".join(unknown))
+    options.binary = os.path.abspath(options.binary)
+    options.art = Art(options.assets)
+
+    status = 0
+    for name in options.scenarios or list(SCENARIOS):
+        started = time.monotonic()
+        print("== %s" % name, flush=True)
+        try:
+            result = SCENARIOS[name](options)
+            if result == SKIPPED:
+                print("-- %s skipped" % name, flush=True)
+                status = status or SKIPPED
+                continue
+            print("-- %s passed in %.1f s" % (name, time.monotonic() - started), flush=True)
+        except Exception as error:  # report every scenario, then fail
+            traceback.print_exc()
+            print("-- %s FAILED: %s" % (name, error), flush=True)
+            status = 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
