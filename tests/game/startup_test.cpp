@@ -127,6 +127,14 @@ TEST(TitleChoice, OnlyLastCompleteLooksForTheFirstUnsolvedLevel)
     EXPECT_EQ(startModeForTitleChoice(TitlePackLine), 0);
 }
 
+// The run of a player who chooses "reboot" at once; 99 when the hand-over came back.
+int startUpAndLeave()
+{
+    if (startUp())
+        exitToSystemMenu();
+    return 99;
+}
+
 // What a traced child asked the system for on its way out.
 struct HandOver {
     int status = -1;
@@ -135,6 +143,9 @@ struct HandOver {
 };
 
 #if defined(__x86_64__)
+// The exit status of a child that may not be traced here.
+constexpr int CannotTrace = 98;
+
 std::string stringAt(pid_t child, unsigned long long address)
 {
     std::string text;
@@ -159,14 +170,18 @@ HandOver traceHandOver(void (*body)())
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(CannotTrace);
         raise(SIGSTOP);
         body();
         _exit(99);  // the hand-over came back
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        if (WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
         return result;
+    }
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int pendingSignal = 0;
     for (;;) {
@@ -213,10 +228,12 @@ TEST_F(StartupTest, HandOverTriesTheConsoleMenuThenEndsWithStatus0)
 #if defined(__x86_64__)
     ASSERT_FALSE(fs::exists(ConsoleMenuProgram)) << "this test expects a machine without the console's menu program";
     layOutRunDirectory();
-    const HandOver handOver = traceHandOver([] {
-        if (startUp())
-            exitToSystemMenu();
-    });
+    const HandOver handOver = traceHandOver([] { startUpAndLeave(); });
+    if (handOver.status == CannotTrace) {
+        // This machine does not let a test trace its child: the exit status alone is checked.
+        EXPECT_EQ(exitStatusOfChild(startUpAndLeave), 0);
+        return;
+    }
     EXPECT_EQ(handOver.status, 0);
     EXPECT_EQ(handOver.directories, std::vector<std::string>{"/usr/gp2x"});
     const std::vector<std::vector<std::string>> expected = {{"/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu"}};
@@ -225,12 +242,7 @@ TEST_F(StartupTest, HandOverTriesTheConsoleMenuThenEndsWithStatus0)
 #else
     // Without the register layout to watch the calls, check the exit status alone.
     layOutRunDirectory();
-    EXPECT_EQ(exitStatusOfChild([] {
-                  if (startUp())
-                      exitToSystemMenu();
-                  return 99;
-              }),
-              0);
+    EXPECT_EQ(exitStatusOfChild(startUpAndLeave), 0);
 #endif
 }
 
