@@ -1,0 +1,183 @@
+// The glissade-levels command run on real files: exit statuses, messages, outputs and --write.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class LevelsTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("glissade-levels-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ToolRun run(const std::string& arguments) const
+    {
+        const std::string out = path("stdout.txt"), err = path("stderr.txt");
+        const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 120 " GLISSADE_LEVELS_BINARY " " +
+                                    arguments + " >'" + out + "' 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        ToolRun result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = read("stdout.txt");
+        result.err = read("stderr.txt");
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+// Two levels: a one-push corridor, and the same with a second block that must come first.
+const std::string TwoLevels =
+    "; Trial pack\nPack: Trial\n\n"
+    "Title: Corridor\n"
+    "###############\n#R...r#########\n###############\n###############\n###############\n"
+    "###############\n###############\n###############\n###############\n###############\n"
+    "###############\n###############\n###############\n###############\n###############\n"
+    "\n; the blue block stops the red one\n"
+    "Title: Stopper\n"
+    "###############\n#.......B.....#\n#.............#\n#.............#\n#.............#\n"
+    "#.............#\n#.............#\n#R.....r......#\n#.......#.....#\n#.............#\n"
+    "#.............#\n#.............#\n#.............#\n#.............#\n###############\n";
+
+TEST_F(LevelsTool, CompileDecompileRoundTripGivesTheSameBytes)
+{
+    write("pack.txt", TwoLevels);
+    ASSERT_EQ(run("compile pack.txt -o pack.lpk").status, 0);
+    EXPECT_EQ(fs::file_size(path("pack.lpk")), 2u * 241u);
+    const ToolRun text = run("decompile pack.lpk");
+    ASSERT_EQ(text.status, 0) << text.err;
+    write("again.txt", text.out);
+    ASSERT_EQ(run("compile again.txt").status, 0);  // default output: again.lpk
+    EXPECT_EQ(read("again.lpk"), read("pack.lpk"));
+}
+
+TEST_F(LevelsTool, FaultsGiveStatusOneAndNameTheirPlace)
+{
+    std::string bad = TwoLevels;
+    bad.replace(bad.find("#R...r#"), 7, "#R..?r#");
+    write("bad.txt", bad);
+    for (const std::string command : {"compile bad.txt -o bad.lpk", "check bad.txt", "solve bad.txt"}) {
+        const ToolRun result = run(command);
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_NE(result.err.find("bad.txt:6:5: unknown cell character '?'"), std::string::npos)
+            << command << ": " << result.err;
+    }
+    EXPECT_FALSE(fs::exists(path("bad.lpk")));
+
+    std::string lpk(241, '\0');
+    lpk.replace(0, 3, "Odd");
+    lpk[16 + 3 + 15 * 2] = static_cast<char>(99);
+    write("odd.lpk", lpk);
+    const ToolRun decompiled = run("decompile odd.lpk");
+    EXPECT_EQ(decompiled.status, 1);
+    EXPECT_EQ(decompiled.err, "odd.lpk: level 1: cell byte 99 at column 3, row 2 is no cell code\n");
+}
+
+TEST_F(LevelsTool, CheckReportsLevelFaultsAndPasses)
+{
+    write("pack.txt", TwoLevels);
+    const ToolRun good = run("check pack.txt");
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "pack.txt: 2 levels, no faults\n");
+
+    std::string wrong = TwoLevels;
+    wrong.replace(wrong.find("Title: Corridor\n"), 16, "Title: Corridor\nPar: 2\nSolution: 1,1,R\n");
+    write("wrong.txt", wrong);
+    const ToolRun result = run("check wrong.txt");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "wrong.txt:4: level 1: Solution: takes 1 turn, Par: says 2\n");
+}
+
+TEST_F(LevelsTool, SolvePrintsLevelParMovesAndWriteStoresThem)
+{
+    write("pack.txt", TwoLevels);
+    ASSERT_EQ(run("compile pack.txt").status, 0);
+    const ToolRun binary = run("solve pack.lpk");
+    EXPECT_EQ(binary.status, 0) << binary.err;
+    EXPECT_EQ(binary.out, "1 1 1,1,R\n2 2 8,1,D 1,7,R\n");
+    EXPECT_EQ(run("solve pack.lpk --level 2").out, "2 2 8,1,D 1,7,R\n");
+    EXPECT_EQ(run("solve pack.lpk --level 3").status, 1);
+    const ToolRun limited = run("solve pack.lpk --level 2 --max-states 3");
+    EXPECT_EQ(limited.out, "2 unknown\n");
+
+    const ToolRun written = run("solve pack.txt --write --quiet");
+    ASSERT_EQ(written.status, 0) << written.err;
+    std::string expected = TwoLevels;
+    expected.replace(expected.find("Title: Corridor\n"), 16, "Title: Corridor\nPar: 1\nSolution: 1,1,R\n");
+    expected.replace(expected.find("Title: Stopper\n"), 15, "Title: Stopper\nPar: 2\nSolution: 8,1,D 1,7,R\n");
+    EXPECT_EQ(read("pack.txt"), expected);
+    EXPECT_EQ(run("check pack.txt").status, 0);
+
+    EXPECT_EQ(run("solve pack.lpk --write").status, 2);  // a level pack file has no room for them
+}
+
+TEST_F(LevelsTool, SolveNamesUnsolvableLevels)
+{
+    std::string lonely = TwoLevels;
+    lonely.replace(lonely.find("#.......B.....#"), 15, "#.............#");
+    write("lonely.txt", lonely);
+    EXPECT_EQ(run("solve lonely.txt --level 2").out, "2 unsolvable\n");
+}
+
+TEST_F(LevelsTool, GenerateGivesLevelsThatPassTheChecks)
+{
+    const ToolRun generated = run("generate --seed 7 --count 2 --par 3-12 --blocks 3 --colours 2 --arrows 1 -o gen.txt");
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    EXPECT_EQ(run("check gen.txt").status, 0);
+    // The same seed gives the same levels.
+    ASSERT_EQ(run("generate --seed 7 --count 2 --par 3-12 --blocks 3 --colours 2 --arrows 1 --quiet").status, 0);
+    EXPECT_EQ(read("stdout.txt"), read("gen.txt"));
+}
+
+TEST_F(LevelsTool, CommandLineMistakesGiveStatusTwo)
+{
+    const ToolRun help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: glissade-levels COMMAND"), std::string::npos);
+    EXPECT_EQ(run("solve --help").status, 0);
+    for (const std::string command : {"", "frobnicate", "compile", "solve", "solve a.txt --max-states x",
+                                      "generate --colours 5", "generate --par 9-3", "check --strict a.txt"})
+        EXPECT_EQ(run(command).status, 2) << command;
+    const ToolRun missing = run("check nowhere.txt");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nowhere.txt: cannot open"), std::string::npos);
+}
+
+}  // namespace
