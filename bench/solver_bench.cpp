@@ -1,0 +1,174 @@
+// The solver against a plain baseline search on the shipped packs: states expanded and time for both.
+// Usage: solver_bench [PACK...] [--baseline-limit N]; without packs it reads every text pack in levels/.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "core/rule.h"
+#include "levels/pack_check.h"
+#include "levels/pack_text.h"
+#include "levels/solver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BaselineResult {
+    bool finished = false;  // found the least cost, or showed there is none, within the limit
+    int par = -1;           // -1 when unsolvable
+    size_t expanded = 0;
+};
+
+// The plain search: Dijkstra over whole boards, the block layer as the key of a std::map holding the
+// least known cost, and a priority queue of (cost, board). No bound, no compact states.
+BaselineResult baselineSearch(const Layer& cells, size_t limit)
+{
+    BaselineResult result;
+    const Board start = startBoard(cells);
+    std::map<Layer, int> best{{start.blockLayer, 0}};
+    using Entry = std::pair<int, Layer>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    open.emplace(0, start.blockLayer);
+    Board board = start;
+    while (!open.empty()) {
+        const auto [cost, layer] = open.top();
+        open.pop();
+        if (best[layer] < cost)
+            continue;
+        board.blockLayer = layer;
+        if (isSolvedBoard(board)) {
+            result.finished = true;
+            result.par = cost;
+            return result;
+        }
+        ++result.expanded;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (!isBlockCode(layer[cell]))
+                continue;
+            for (Direction dir : {DirLeft, DirRight, DirUp, DirDown}) {
+                const PushOutcome outcome = resolvePush(board, cellColumn(cell), cellRow(cell), dir);
+                if (outcome.turns == 0)
+                    continue;
+                Board next = board;
+                applyPush(next, cell, outcome.finalCell);
+                const int nextCost = cost + outcome.turns;
+                auto [it, added] = best.emplace(next.blockLayer, nextCost);
+                if (!added && it->second <= nextCost)
+                    continue;
+                it->second = nextCost;
+                open.emplace(nextCost, next.blockLayer);
+            }
+        }
+        if (best.size() > limit)
+            return result;
+    }
+    result.finished = true;
+    return result;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Times fn, repeating it until a tenth of a second has passed so that quick solves measure well.
+double timePerRun(const std::function<void()>& fn)
+{
+    int runs = 0;
+    const auto start = Clock::now();
+    do {
+        fn();
+        ++runs;
+    } while (Clock::now() - start < std::chrono::milliseconds(100));
+    return seconds(Clock::now() - start) / runs;
+}
+
+std::vector<std::string> shippedPacks()
+{
+    std::vector<std::string> packs;
+    for (const auto& entry : std::filesystem::directory_iterator(GLISSADE_LEVELS_DIR))
+        if (entry.path().extension() == ".txt")
+            packs.push_back(entry.path().string());
+    std::sort(packs.begin(), packs.end());
+    return packs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> packs;
+    size_t baselineLimit = 2'000'000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("Usage: solver_bench [PACK...] [--baseline-limit N]\n"
+                        "Solves every level of the packs (default: the text packs in %s) with the solver and\n"
+                        "with a plain baseline search that stops after N stored boards (default 2000000).\n"
+                        "The last line is the baseline's time over the solver's, summed over the levels both solved.\n",
+                        GLISSADE_LEVELS_DIR);
+            return 0;
+        }
+        if (arg == "--baseline-limit" && i + 1 < argc)
+            baselineLimit = std::strtoull(argv[++i], nullptr, 10);
+        else
+            packs.push_back(arg);
+    }
+    if (packs.empty())
+        packs = shippedPacks();
+
+    double solverTotal = 0, baselineTotal = 0, solverAll = 0;
+    size_t solverExpanded = 0, baselineExpanded = 0, levels = 0, compared = 0, unsolved = 0;
+    bool mismatch = false;
+    std::printf("%-28s %5s | %10s %10s | %10s %10s\n", "level", "par", "expanded", "seconds", "baseline", "seconds");
+    for (const std::string& path : packs) {
+        const LoadedPack loaded = loadPack(path);
+        if (!loaded.errors.empty()) {
+            std::fprintf(stderr, "%s\n", describeError(loaded.errors.front()).c_str());
+            return 1;
+        }
+        const std::string name = std::filesystem::path(path).stem().string();
+        for (size_t n = 0; n < loaded.pack.levels.size(); ++n) {
+            const Layer& cells = loaded.pack.levels[n].cells;
+            SolveResult solved;
+            const double solverTime = timePerRun([&] { solved = solveLevel(cells); });
+            ++levels;
+            solverAll += solverTime;
+            if (solved.status != SolveStatus::Solved)
+                ++unsolved;
+            const auto baselineStart = Clock::now();
+            const BaselineResult baseline = baselineSearch(cells, baselineLimit);
+            const double baselineTime = seconds(Clock::now() - baselineStart);
+            const std::string label = name + " " + std::to_string(n + 1);
+            const std::string par = solved.status == SolveStatus::Solved ? std::to_string(solved.par) : "none";
+            if (baseline.finished) {
+                std::printf("%-28s %5s | %10zu %10.6f | %10zu %10.3f\n", label.c_str(), par.c_str(),
+                            solved.statesExpanded, solverTime, baseline.expanded, baselineTime);
+                if (baseline.par != (solved.status == SolveStatus::Solved ? solved.par : -1)) {
+                    std::printf("  the baseline's least cost is %d\n", baseline.par);
+                    mismatch = true;
+                }
+                solverTotal += solverTime;
+                baselineTotal += baselineTime;
+                solverExpanded += solved.statesExpanded;
+                baselineExpanded += baseline.expanded;
+                ++compared;
+            } else {
+                std::printf("%-28s %5s | %10zu %10.6f | %10s %10.3f (gave up after %zu boards)\n", label.c_str(),
+                            par.c_str(), solved.statesExpanded, solverTime, "-", baselineTime, baselineLimit);
+            }
+            std::fflush(stdout);
+        }
+    }
+    std::printf("levels: %zu, solved by the solver: %zu, in %.3f s\n", levels, levels - unsolved, solverAll);
+    std::printf("compared on %zu levels: solver %zu states expanded in %.4f s, baseline %zu in %.2f s\n", compared,
+                solverExpanded, solverTotal, baselineExpanded, baselineTotal);
+    if (mismatch)
+        std::printf("the baseline and the solver disagree on some level\n");
+    std::printf("solver speedup: %.0f\n", solverTotal > 0 ? baselineTotal / solverTotal : 0.0);
+    return mismatch || unsolved > 0 ? 1 : 0;
+}
