@@ -309,11 +309,16 @@ class ScenarioFailed(AssertionError):
     pass
 
 
+class GameEnded(ScenarioFailed):
+    pass
+
+
 class Session:
     """An Xvfb, a temporary working directory with packs, and the game running in it."""
 
-    def __init__(self, options, name, packs, records=None, screen="640x480x24"):
+    def __init__(self, options, name, packs, records=None, screen="640x480x24", scale=1):
         self.options, self.name = options, name
+        self.scale = scale  # the window's enlargement; shots are shrunk back to 320x240
         self.art = options.art
         self.screens = Screens(self.art)
         self.folder = tempfile.mkdtemp(prefix="glissade-e2e-")
@@ -381,10 +386,16 @@ class Session:
         raise ScenarioFailed("no window named Glissade appeared")
 
     def close(self):
-        for process in (self.game, self.xvfb):
-            if process and process.poll() is None:
-                process.kill()  # the game ignores SIGTERM by design
-                process.wait()
+        if self.game and self.game.poll() is None:
+            self.game.kill()  # the game ignores SIGTERM by design
+            self.game.wait()
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()  # so that it removes its lock file and socket
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     # --- X tools
@@ -403,14 +414,28 @@ class Session:
 
     def shot(self):
         for _ in range(20):
-            result = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env(),
-                                    capture_output=True, timeout=30)
-            if result.returncode == 0:
-                return Picture.from_ppm(result.stdout)
+            try:
+                # import waits for a mouse click when its window has gone: the game may just have ended.
+                result = subprocess.run(["import", "-silent", "-window", self.window, "-depth", "8", "ppm:-"],
+                                        env=self.env(), capture_output=True, timeout=5)
+                if result.returncode == 0:
+                    return self._shrunk(Picture.from_ppm(result.stdout))
+            except subprocess.TimeoutExpired:
+                pass
             if self.game.poll() is not None:
-                raise ScenarioFailed("the game ended (status %d) while a screenshot was due" % self.game.returncode)
+                raise GameEnded("the game ended (status %d) while a screenshot was due" % self.game.returncode)
             time.sleep(0.1)
         raise ScenarioFailed("import could not capture the window")
+
+    def _shrunk(self, shot):
+        # Enlarged without smoothing, each pixel of the game fills a scale x scale block:
+        # the middle pixel of the block stands for it.
+        if self.scale == 1:
+            return shot
+        middle = self.scale // 2
+        pixels = [shot.at(self.scale * x + middle, self.scale * y + middle)
+                  for y in range(SCREEN_H) for x in range(SCREEN_W)]
+        return Picture(SCREEN_W, SCREEN_H, pixels)
 
     # --- keys
 
@@ -491,16 +516,22 @@ MENU_TAP = 0.07   # under the menus' 96 ms pacing: one tap moves at most one lin
 CURSOR_TAP = 0.05  # under the play loop's 76 ms pacing
 
 
-def tap_until(session, keys, hold, changed, attempts=25, settle=0.5):
+def tap_until(session, keys, hold, changed, attempts=25, settle=0.5, may_end=False):
     """Taps until changed(shot) is true. After each tap the screen is watched for a moment,
-    so that a tap the game took but has not drawn yet is not repeated. Returns that shot."""
+    so that a tap the game took but has not drawn yet is not repeated. Returns that shot,
+    or None when the game ended and may_end allows it."""
     for _ in range(attempts):
         session.tap(keys, hold)
         deadline = time.monotonic() + settle
         while True:
-            if session.game.poll() is not None:
-                return None
-            shot = session.shot()
+            try:
+                if session.game.poll() is not None:
+                    raise GameEnded("the game ended with status %d" % session.game.returncode)
+                shot = session.shot()
+            except GameEnded:
+                if may_end:
+                    return None
+                raise
             if changed(shot):
                 return shot
             if time.monotonic() > deadline:
@@ -534,7 +565,8 @@ def step_field(session, rect, key):
 
 def choose(session, still_there):
     """Taps Space until the screen no longer shows the menu (or the game has ended)."""
-    tap_until(session, ["space"], MENU_TAP, lambda shot: not still_there(shot), attempts=10, settle=0.8)
+    tap_until(session, ["space"], MENU_TAP, lambda shot: not still_there(shot), attempts=10, settle=0.8,
+              may_end=True)
 
 
 def steer_cursor(session, board, target, attempts=80):
@@ -832,24 +864,32 @@ def quit_requests_and_reboot(options):
 
 def enlarged_window(options):
     """The play command runs the game over sdl12-compat in a window three times as large,
-    showing the title screen pixel for pixel."""
+    pixel for pixel, and it plays: from the title through a solved level to "Reboot"."""
     if not options.play_script:
         print("no play command given")
         return SKIPPED
     if subprocess.run(["dpkg", "-s", "libsdl1.2-compat"], capture_output=True).returncode != 0:
         print("libsdl1.2-compat is not installed")
         return SKIPPED
-    s = Session(options, "enlarged_window", [("alpha", [ONE_TURN])], screen="1280x1024x24")
+    s = Session(options, "enlarged_window", [("alpha", [ONE_TURN])], screen="1280x1024x24", scale=3)
     try:
         s.start_game([options.play_script, "--binary", options.binary], cwd=s.folder)
+        screens = s.screens
         check(s.geometry() == (3 * SCREEN_W, 3 * SCREEN_H), "the window measures %dx%d" % s.geometry())
-        canvas = s.screens.title(0)
-
-        def shrunk(shot):
-            # Nearest-neighbour scaling repeats every pixel 3x3: the middle one of each block stands for it.
-            pixels = [shot.at(3 * x + 1, 3 * y + 1) for y in range(SCREEN_H) for x in range(SCREEN_W)]
-            return Picture(SCREEN_W, SCREEN_H, pixels)
-        s.wait_for("the enlarged title screen", lambda shot: canvas.matches(shrunk(shot)))
+        s.wait_for_screen("the enlarged title screen", screens.title(0))
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        level = ONE_TURN.board()
+        skip_wait(s, screens.play(level, (0, 0)))
+        steer_cursor(s, level, (2, 1))
+        solved = level.moved((2, 1), (4, 1))
+        record_panel = screens.play(solved, (2, 1), "record")
+        push(s, "space", "Right", record_panel, screens.play(solved, (2, 1)))
+        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        # The only level again, after the last comes the first.
+        skip_wait(s, screens.play(level, (2, 1)))
+        open_game_menu(s, level, (2, 1))
+        choose_game_menu_line(s, 3)
+        check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
     finally:
         s.close()
 
