@@ -18,9 +18,8 @@ constexpr Direction AllDirections[4] = {DirLeft, DirRight, DirUp, DirDown};
 // cell that is no obstacle, a leg ending at the first arrow that points elsewhere (it turns the
 // block there, and what follows is a new leg). Every real leg is one of these, cut shorter by a
 // block in the way or by the end of a push, so counting legs over these moves never counts too many.
-std::vector<int> legEndsFrom(const Layer& ground, int cell)
+void legEndsFrom(const Layer& ground, int cell, std::vector<uint8_t>& ends)
 {
-    std::vector<int> ends;
     for (Direction d : AllDirections) {
         int c = cellColumn(cell);
         int r = cellRow(cell);
@@ -32,12 +31,11 @@ std::vector<int> legEndsFrom(const Layer& ground, int cell)
             const uint8_t code = ground[cellIndex(c, r)];
             if (isObstacleGround(code))
                 break;
-            ends.push_back(cellIndex(c, r));
+            ends.push_back(static_cast<uint8_t>(cellIndex(c, r)));
             if (isArrowCode(code) && arrowDirection(code) != d)
                 break;
         }
     }
-    return ends;
 }
 
 }  // namespace
@@ -65,115 +63,125 @@ TurnBound::TurnBound(const Layer& cells)
     for (uint8_t& code : ground)
         if (isBlockCode(code))
             code = Empty;
-    std::vector<std::vector<int>> reverse(CellCount);  // cells from which one leg reaches a cell
-    for (int cell = 0; cell < CellCount; ++cell)
+    // The leg graph backwards, as flat arrays: the cells from which one leg reaches each cell.
+    std::vector<uint8_t> ends;
+    std::vector<int> endsStart(CellCount + 1, 0);
+    for (int cell = 0; cell < CellCount; ++cell) {
+        endsStart[cell] = static_cast<int>(ends.size());
         if (!isObstacleGround(ground[cell]))
-            for (int end : legEndsFrom(ground, cell))
-                reverse[end].push_back(cell);
+            legEndsFrom(ground, cell, ends);
+    }
+    endsStart[CellCount] = static_cast<int>(ends.size());
+    std::vector<int> fromStart(CellCount + 2, 0);
+    for (uint8_t end : ends)
+        ++fromStart[end + 2];
+    for (int cell = 0; cell < CellCount; ++cell)
+        fromStart[cell + 2] += fromStart[cell + 1];
+    std::vector<uint8_t> from(ends.size());
+    for (int cell = 0; cell < CellCount; ++cell)
+        for (int k = endsStart[cell]; k < endsStart[cell + 1]; ++k)
+            from[static_cast<size_t>(fromStart[ends[static_cast<size_t>(k)] + 1]++)] = static_cast<uint8_t>(cell);
 
+    int queue[CellCount];
     for (int cell = 0; cell < CellCount; ++cell) {
         if (!isTargetCode(ground[cell]))
             continue;
         const int colour = ground[cell] - RedTarget;
-        balls_[colour].push_back(static_cast<uint8_t>(cell));
         ballSlot_[colour].push_back(static_cast<int>(legs_.size()));
         std::array<uint8_t, CellCount> legs;
         legs.fill(Unreachable);
         legs[cell] = 0;
-        std::deque<int> queue{cell};
-        while (!queue.empty()) {
-            const int at = queue.front();
-            queue.pop_front();
-            for (int from : reverse[at])
-                if (legs[from] == Unreachable) {
-                    legs[from] = static_cast<uint8_t>(legs[at] + 1);
-                    queue.push_back(from);
+        int head = 0, tail = 0;
+        queue[tail++] = cell;
+        while (head < tail) {
+            const int at = queue[head++];
+            for (int k = fromStart[at]; k < fromStart[at + 1]; ++k) {
+                const uint8_t source = from[static_cast<size_t>(k)];
+                if (legs[source] == Unreachable) {
+                    legs[source] = static_cast<uint8_t>(legs[at] + 1);
+                    queue[tail++] = source;
                 }
+            }
         }
         legs_.push_back(legs);
     }
 }
 
-int TurnBound::estimateForBlocks(const std::vector<uint8_t> (&blocksByColour)[4]) const
+int TurnBound::colourEstimate(int colour, const uint8_t* blocks, size_t n) const
 {
-    int total = 0;
-    for (int colour = 0; colour < 4; ++colour) {
-        const std::vector<int>& slots = ballSlot_[colour];
-        const std::vector<uint8_t>& blocks = blocksByColour[colour];
-        const size_t m = slots.size();
-        if (m == 0)
-            continue;
-        const size_t n = blocks.size();
-        if (n < m)
-            return Unreachable;
-        int best = 0;
-        if (n <= 8) {
-            // Least sum over ways of giving each ball a different block: a small exhaustive
-            // search, as a level rarely has more than a few blocks of a colour.
-            int cost[8][8];
-            for (size_t b = 0; b < m && b < 8; ++b)
-                for (size_t k = 0; k < n; ++k)
-                    cost[b][k] = legs_[static_cast<size_t>(slots[b])][blocks[k]];
-            if (m > 8)
-                return Unreachable;  // more balls than blocks was caught above; cannot happen
-            best = Unreachable * 8;
-            int partial[9] = {0};
-            unsigned used = 0;
-            // Iterative depth-first search over assignments with pruning on the best sum so far.
-            int choice[9];
-            size_t depth = 0;
-            choice[0] = -1;
-            for (;;) {
-                int& k = choice[depth];
-                if (k >= 0)
-                    used &= ~(1u << k);
+    const std::vector<int>& slots = ballSlot_[colour];
+    const size_t m = slots.size();
+    if (m == 0)
+        return 0;
+    if (n < m)
+        return Unreachable;
+    int best = 0;
+    if (n <= 8) {
+        // Least sum over ways of giving each ball a different block: a small exhaustive search,
+        // as a level rarely has more than a few blocks of a colour.
+        int cost[8][8];
+        for (size_t b = 0; b < m; ++b)
+            for (size_t k = 0; k < n; ++k)
+                cost[b][k] = legs_[static_cast<size_t>(slots[b])][blocks[k]];
+        best = Unreachable;
+        int partial[9] = {0};
+        int choice[9];
+        unsigned used = 0;
+        size_t depth = 0;
+        choice[0] = -1;
+        for (;;) {
+            int& k = choice[depth];
+            if (k >= 0)
+                used &= ~(1u << k);
+            ++k;
+            while (k < static_cast<int>(n) && ((used >> k) & 1u))
                 ++k;
-                while (k < static_cast<int>(n) && ((used >> k) & 1u))
-                    ++k;
-                if (k >= static_cast<int>(n)) {
-                    if (depth == 0)
-                        break;
-                    --depth;
-                    continue;
-                }
-                const int sum = partial[depth] + cost[depth][k];
-                if (cost[depth][k] >= Unreachable || sum >= best)
-                    continue;
-                if (depth + 1 == m) {
-                    best = sum;
-                    continue;
-                }
-                used |= 1u << k;
-                partial[depth + 1] = sum;
-                ++depth;
-                choice[depth] = -1;
+            if (k >= static_cast<int>(n)) {
+                if (depth == 0)
+                    break;
+                --depth;
+                continue;
             }
-            if (best >= Unreachable * 8)
-                return Unreachable;
-        } else {
-            for (size_t b = 0; b < m; ++b) {
-                int nearest = Unreachable;
-                for (uint8_t block : blocks)
-                    nearest = std::min<int>(nearest, legs_[static_cast<size_t>(slots[b])][block]);
-                if (nearest >= Unreachable)
-                    return Unreachable;
-                best += nearest;
+            const int sum = partial[depth] + cost[depth][k];
+            if (cost[depth][k] >= Unreachable || sum >= best)
+                continue;
+            if (depth + 1 == m) {
+                best = sum;
+                continue;
             }
+            used |= 1u << k;
+            partial[depth + 1] = sum;
+            ++depth;
+            choice[depth] = -1;
         }
-        total += best;
-        if (total >= Unreachable)
-            return Unreachable;
+    } else {
+        // Too many blocks to try every way: each ball's nearest block, blocks allowed to repeat.
+        for (size_t b = 0; b < m; ++b) {
+            int nearest = Unreachable;
+            for (size_t k = 0; k < n; ++k)
+                nearest = std::min<int>(nearest, legs_[static_cast<size_t>(slots[b])][blocks[k]]);
+            if (nearest >= Unreachable)
+                return Unreachable;
+            best += nearest;
+        }
     }
-    return total;
+    return std::min<int>(best, Unreachable);
 }
 
 int TurnBound::estimate(const Board& board) const
 {
-    std::vector<uint8_t> blocks[4];
-    for (int cell = 0; cell < CellCount; ++cell)
-        if (isBlockCode(board.blockLayer[cell]))
-            blocks[board.blockLayer[cell] - RedBlock].push_back(static_cast<uint8_t>(cell));
-    return estimateForBlocks(blocks);
+    int total = 0;
+    for (int colour = 0; colour < 4; ++colour) {
+        uint8_t blocks[CellCount];
+        size_t count = 0;
+        for (int cell = 0; cell < CellCount; ++cell)
+            if (board.blockLayer[cell] == RedBlock + colour)
+                blocks[count++] = static_cast<uint8_t>(cell);
+        total += colourEstimate(colour, blocks, count);
+        if (total >= Unreachable)
+            return Unreachable;
+    }
+    return total;
 }
 
 namespace {
@@ -299,11 +307,14 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
         return result;
     }
 
+    auto colourBoundOf = [&](const uint8_t* position, int colour) {
+        return bound.colourEstimate(colour, position + colourStart[colour], colourStart[colour + 1] - colourStart[colour]);
+    };
     auto boundOf = [&](const uint8_t* position) {
-        std::vector<uint8_t> byColour[4];
+        int total = 0;
         for (int colour = 0; colour < 4; ++colour)
-            byColour[colour].assign(position + colourStart[colour], position + colourStart[colour + 1]);
-        return bound.estimateForBlocks(byColour);
+            total = std::min<int>(total + colourBoundOf(position, colour), TurnBound::Unreachable);
+        return total;
     };
 
     PositionStore store(width);
@@ -354,6 +365,10 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
 
         const uint8_t* here = store.position(id);
         for (int colour = 0; colour < 4; ++colour) {
+            if (colourStart[colour] == colourStart[colour + 1])
+                continue;
+            // A push moves one block, so only its colour's part of the bound changes.
+            const int otherColoursBound = store.bound_[id] - colourBoundOf(here, colour);
             for (size_t i = colourStart[colour]; i < colourStart[colour + 1]; ++i) {
                 const int origin = here[i];
                 for (Direction dir : AllDirections) {
@@ -365,13 +380,22 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
                         continue;
                     // The moved block takes its place among its colour, kept sorted.
                     std::copy(here, here + width, next.begin());
-                    next[i] = static_cast<uint8_t>(outcome.finalCell);
-                    std::sort(next.begin() + static_cast<long>(colourStart[colour]),
-                              next.begin() + static_cast<long>(colourStart[colour + 1]));
+                    size_t at = i;
+                    const auto moved = static_cast<uint8_t>(outcome.finalCell);
+                    while (at > colourStart[colour] && next[at - 1] > moved) {
+                        next[at] = next[at - 1];
+                        --at;
+                    }
+                    while (at + 1 < colourStart[colour + 1] && next[at + 1] < moved) {
+                        next[at] = next[at + 1];
+                        ++at;
+                    }
+                    next[at] = moved;
                     const uint32_t to = store.findOrAdd(next.data(), isNew);
                     here = store.position(id);  // the store may have moved its positions
                     if (isNew) {
-                        store.bound_[to] = static_cast<uint8_t>(boundOf(next.data()));
+                        store.bound_[to] = static_cast<uint8_t>(
+                            std::min<int>(otherColoursBound + colourBoundOf(next.data(), colour), TurnBound::Unreachable));
                     } else if (nextCost >= store.cost_[to]) {
                         continue;
                     }

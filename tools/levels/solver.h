@@ -44,11 +44,11 @@ public:
     explicit TurnBound(const Layer& cells);
     // The bound for a board whose ground is the level's; Unreachable when some ball can never be covered.
     int estimate(const Board& board) const;
-    // The same for block cells grouped by colour (codes RedBlock..YellowBlock, index colour 0..3).
-    int estimateForBlocks(const std::vector<uint8_t> (&blocksByColour)[4]) const;
+    // The part of the bound owed to one colour (0 red to 3 yellow), given the cells of its blocks.
+    // The bound is the sum of the colours' parts.
+    int colourEstimate(int colour, const uint8_t* blocks, size_t count) const;
 
 private:
-    std::vector<uint8_t> balls_[4];   // ball cells by colour
     // legs_[ball][cell]: the fewest straight legs that can carry a block from cell to the ball's cell
     // on this ground, whatever the other blocks do; Unreachable when none can.
     std::vector<std::array<uint8_t, CellCount>> legs_;
