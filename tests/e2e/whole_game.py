@@ -512,8 +512,8 @@ def check(condition, message):
 # ---------------------------------------------------------------------------
 # Steering: act, then look at the screen; repeat what the game did not take.
 
-MENU_TAP = 0.07   # under the menus' 96 ms pacing: one tap moves at most one line
-CURSOR_TAP = 0.05  # under the play loop's 76 ms pacing
+MENU_TAP = 0.05    # well under the menus' 96 ms pacing: one tap moves at most one line
+CURSOR_TAP = 0.04  # well under the play loop's 76 ms pacing
 
 
 def tap_until(session, keys, hold, changed, attempts=25, settle=0.5, may_end=False):
