@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     --binary) binary="${2:?--binary needs a program}"; shift 2 ;;
     --run-dir) run_dir="${2:?--run-dir needs a folder}"; shift 2 ;;
     --out) out_dir="${2:?--out needs a folder}"; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "make-screenshots.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -43,7 +43,7 @@ xvfb_pid=""
 game_pid=""
 cleanup() {
   # The game ignores SIGTERM by design: it is stopped with SIGKILL, by its own PID only.
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null || true; fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
