@@ -291,8 +291,12 @@ def field(shot, rect):
     return shot.region(*rect)
 
 
-def has_text(shot, rect):
-    return any(BLACK in row for row in field(shot, rect))
+def glyphs(shot, canvas, rect):
+    """The pixels of black text in rect, as offsets from its corner: those black on the
+    screen and not in the picture under the text. Equal sets mean equal text, wherever drawn."""
+    x0, y0, w, h = rect
+    return frozenset((i, j) for j in range(h) for i in range(w)
+                     if shot.at(x0 + i, y0 + j) == BLACK and canvas.pixels[(y0 + j) * SCREEN_W + x0 + i] != BLACK)
 
 
 # ---------------------------------------------------------------------------
@@ -678,7 +682,7 @@ def title_menu(options):
         check(s.xdotool("getwindowname", s.window).strip() == "Glissade", "the window caption is not Glissade")
         check(s.geometry() == (SCREEN_W, SCREEN_H), "the window is not 320x240")
         first = s.wait_for_screen("the title screen with the pointer on \"start\"", screens.title(0))
-        check(has_text(first, TITLE_PACK_FIELD), "no pack name on the pack line")
+        check(glyphs(first, screens.title(0), TITLE_PACK_FIELD), "no pack name on the pack line")
         first_pack = field(first, TITLE_PACK_FIELD)
 
         # Up on "start" goes to "reboot", Down on "reboot" to "start".
@@ -699,7 +703,8 @@ def title_menu(options):
         s.tap(["Right"], 0.5)
         check(field(s.shot(), TITLE_PACK_FIELD) == third_pack, "Right on the last pack changed the name")
         check(step_field(s, TITLE_PACK_FIELD, "Left") == second_pack, "Left did not go back to the second pack")
-        s.wait_for_screen("the title with the pointer on the pack line", screens.title(2), 2)
+        shot = s.wait_for_screen("the title with the pointer on the pack line", screens.title(2), 2)
+        second_name = glyphs(shot, screens.title(2), TITLE_PACK_FIELD)
 
         # "last complete" on beta, whose first level has a record: its second level starts.
         check(step_line(s, screens.title_pointer_line, "Up") == (2, 1), "Up did not step to \"last complete\"")
@@ -708,9 +713,12 @@ def title_menu(options):
         s.wait_for_screen("the title plate of beta's second level", screens.play(board, (0, 0), "plate"))
         s.wait_for_screen("beta's second level", screens.play(board, (0, 0)), 6)
 
-        # Reboot from the in-game menu: no console menu here, so the game ends with status 0.
+        # The in-game menu names the open pack as the title did; Reboot there ends the game
+        # with status 0, as there is no console menu program here.
         before = s.data_files()
         open_game_menu(s, board, (0, 0))
+        check(glyphs(s.shot(), screens.play(board, (0, 0), "menu", 0), MENU_PACK_FIELD) == second_name,
+              "the in-game menu does not show the pack chosen on the title")
         choose_game_menu_line(s, 3)
         check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
         check(s.data_files() == before, "the data files changed although nothing was saved")
@@ -740,7 +748,7 @@ def solve_and_save(options):
             right = down.moved((1, 3), (3, 3))
             with_panel = screens.play(right, (3, 3), panel)
             push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
-            s.wait_for_screen("the %s panel" % panel, with_panel, 5)
+            return s.wait_for_screen("the %s panel" % panel, with_panel, 5)
 
         solve_level1("record")
         # The cursor keeps its cell when the next level starts.
@@ -756,9 +764,13 @@ def solve_and_save(options):
         skip_wait(s, screens.play(level1, (2, 1)))
 
         # The same count again: the completed panel with the count.
-        solve_level1("completed")
-        shot = s.shot()
-        check(has_text(shot, (115, 115, 40, 16)), "no turn count in the completed panel")
+        shot = solve_level1("completed")
+        # The count in the panel reads as the turns and record read-outs beside it: 2.
+        completed = screens.play(level1.moved((1, 1), (3, 3)), (3, 3), "completed")
+        count = glyphs(shot, completed, (115, 115, 40, 16))
+        check(count, "no turn count in the completed panel")
+        check(count == glyphs(shot, completed, (288, 118, 32, 16)), "the panel's count is not the turn count")
+        check(count == glyphs(shot, completed, (288, 137, 32, 16)), "the panel's count is not the record")
         skip_wait(s, screens.play(level2, (3, 3)))
 
         open_game_menu(s, level2, (3, 3))
@@ -800,7 +812,8 @@ def restart_and_switch(options):
         # The menu opens over the play screen with the open pack's name.
         open_game_menu(s, down, (1, 3))
         alpha_name = field(s.shot(), MENU_PACK_FIELD)
-        check(has_text(s.shot(), MENU_PACK_FIELD), "no pack name in the in-game menu")
+        check(glyphs(s.shot(), screens.play(down, (1, 3), "menu", 0), MENU_PACK_FIELD),
+              "no pack name in the in-game menu")
         choose_game_menu_line(s, 1)
         s.wait_for_screen("the restarted level's title plate", screens.play(level1, (1, 3), "plate"))
         skip_wait(s, screens.play(level1, (1, 3)))
