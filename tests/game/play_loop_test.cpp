@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/packs.h"
@@ -14,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/level.h"
 #include "game/play_loop.h"
+#include "gfx/layout.h"
 #include "input/controls.h"
 
 namespace {
@@ -50,6 +53,18 @@ protected:
     }
 
     static uint8_t blockAt(int column, int row) { return game.board.blockLayer[cellIndex(column, row)]; }
+
+    // The 16-bit pixels of a rectangle of a surface in the display format, row by row.
+    static std::vector<uint16_t> displayRegion(SDL_Surface* surface, int x, int y, int w, int h)
+    {
+        std::vector<uint16_t> pixels;
+        for (int row = y; row < y + h; ++row) {
+            const auto* line = static_cast<const uint8_t*>(surface->pixels) + row * surface->pitch;
+            const auto* first = reinterpret_cast<const uint16_t*>(line) + x;
+            pixels.insert(pixels.end(), first, first + w);
+        }
+        return pixels;
+    }
 };
 
 struct PushCase {
@@ -161,8 +176,19 @@ TEST_F(PlayLoopTest, RestartWinsOverTheMenuAndResetsTheLevel)
 TEST_F(PlayLoopTest, NextLevelOnlyFromASolvedLevelAndNeverPastTheLast)
 {
     hold({CtlNextLevel});
-    playLoopPass();  // "Can't skip this level!" for 2000 ms
+    // The refusal shows for 2000 ms while the pass waits; halfway through, a look at the
+    // display (the wait only polls input, it draws nothing) finds the no-skip panel.
+    std::vector<uint16_t> shownHalfway;
+    std::thread look([&shownHalfway] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        shownHalfway = displayRegion(game.display, PanelScreenX, PanelScreenY, NoSkipPanel.w, NoSkipPanel.h);
+    });
+    playLoopPass();
+    look.join();
     EXPECT_EQ(game.levelIndex, 0) << "skipped a level without a record";
+    EXPECT_EQ(shownHalfway, displayRegion(game.images.imgMessages, NoSkipPanel.x, NoSkipPanel.y, NoSkipPanel.w,
+                                          NoSkipPanel.h))
+        << "\"Can't skip this level!\" was not on the screen";
 
     game.recordTable[0] = 9;
     playLoopPass();
