@@ -329,8 +329,12 @@ class Session:
         self.xvfb = self.game = None
         self.window = None
         self.display = None
-        self._write_packs(packs, records or {})
-        self._start_xvfb(screen)
+        try:
+            self._write_packs(packs, records or {})
+            self._start_xvfb(screen)
+        except BaseException:
+            self.close()
+            raise
 
     # --- set-up and clean-up
 
@@ -474,9 +478,17 @@ class Session:
                 self.fail("timed out waiting for " + what, shot)
 
     def wait_for_screen(self, what, canvas, timeout=10.0):
-        return self.wait_for(what, canvas.matches, timeout)
+        try:
+            return self.wait_for(what, canvas.matches, timeout)
+        except ScenarioFailed as failure:
+            differing = canvas.mismatches(self.shot(), limit=SCREEN_W * SCREEN_H)
+            if differing:
+                x, y, want, seen = differing[0]
+                raise ScenarioFailed("%s; %d pixels differ, the first at (%d, %d): RGB565 %04x instead of %04x"
+                                     % (failure, len(differing), x, y, seen, want)) from None
+            raise
 
-    def fail(self, message, shot=None, canvas=None):
+    def fail(self, message, shot=None):
         if shot is not None:
             folder = os.path.abspath("e2e-failures")
             os.makedirs(folder, exist_ok=True)
