@@ -89,7 +89,7 @@ TurnBound::TurnBound(const Layer& cells)
         const int colour = ground[cell] - RedTarget;
         ballSlot_[colour].push_back(static_cast<int>(legs_.size()));
         std::array<uint8_t, CellCount> legs;
-        legs.fill(Unreachable);
+        legs.fill(NoLegs);
         legs[cell] = 0;
         int head = 0, tail = 0;
         queue[tail++] = cell;
@@ -97,7 +97,7 @@ TurnBound::TurnBound(const Layer& cells)
             const int at = queue[head++];
             for (int k = fromStart[at]; k < fromStart[at + 1]; ++k) {
                 const uint8_t source = from[static_cast<size_t>(k)];
-                if (legs[source] == Unreachable) {
+                if (legs[source] == NoLegs) {
                     legs[source] = static_cast<uint8_t>(legs[at] + 1);
                     queue[tail++] = source;
                 }
@@ -143,7 +143,7 @@ int TurnBound::colourEstimate(int colour, const uint8_t* blocks, size_t n) const
                 continue;
             }
             const int sum = partial[depth] + cost[depth][k];
-            if (cost[depth][k] >= Unreachable || sum >= best)
+            if (cost[depth][k] == NoLegs || sum >= best)
                 continue;
             if (depth + 1 == m) {
                 best = sum;
@@ -157,10 +157,10 @@ int TurnBound::colourEstimate(int colour, const uint8_t* blocks, size_t n) const
     } else {
         // Too many blocks to try every way: each ball's nearest block, blocks allowed to repeat.
         for (size_t b = 0; b < m; ++b) {
-            int nearest = Unreachable;
+            int nearest = NoLegs;
             for (size_t k = 0; k < n; ++k)
                 nearest = std::min<int>(nearest, legs_[static_cast<size_t>(slots[b])][blocks[k]]);
-            if (nearest >= Unreachable)
+            if (nearest == NoLegs)
                 return Unreachable;
             best += nearest;
         }
@@ -199,7 +199,7 @@ public:
     size_t bytesUsed() const
     {
         return bytes_.capacity() + slots_.capacity() * sizeof(uint32_t) + parent_.capacity() * sizeof(uint32_t) +
-               cost_.capacity() * sizeof(uint16_t) + move_.capacity() * sizeof(uint16_t) + bound_.capacity();
+               (cost_.capacity() + move_.capacity() + bound_.capacity()) * sizeof(uint16_t);
     }
 
     // The number of the position, adding it when new (isNew tells which).
@@ -231,7 +231,7 @@ public:
     std::vector<uint32_t> parent_;  // the position this one was best reached from
     std::vector<uint16_t> cost_;    // the least turns known to reach it
     std::vector<uint16_t> move_;    // the push that reached it: origin cell * 4 + direction
-    std::vector<uint8_t> bound_;    // the lower bound on the turns still needed
+    std::vector<uint16_t> bound_;   // the lower bound on the turns still needed
 
 private:
     size_t hashOf(const uint8_t* position) const
@@ -320,7 +320,7 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
     PositionStore store(width);
     bool isNew = false;
     store.findOrAdd(start.data(), isNew);
-    store.bound_[0] = static_cast<uint8_t>(boundOf(start.data()));
+    store.bound_[0] = static_cast<uint16_t>(boundOf(start.data()));
     if (store.bound_[0] == TurnBound::Unreachable) {
         result.status = SolveStatus::Unsolvable;
         result.statesStored = 1;
@@ -394,7 +394,7 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
                     const uint32_t to = store.findOrAdd(next.data(), isNew);
                     here = store.position(id);  // the store may have moved its positions
                     if (isNew) {
-                        store.bound_[to] = static_cast<uint8_t>(
+                        store.bound_[to] = static_cast<uint16_t>(
                             std::min<int>(otherColoursBound + colourBoundOf(next.data(), colour), TurnBound::Unreachable));
                     } else if (nextCost >= store.cost_[to]) {
                         continue;
@@ -402,7 +402,8 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
                     store.cost_[to] = static_cast<uint16_t>(nextCost);
                     store.parent_[to] = id;
                     store.move_[to] = static_cast<uint16_t>(origin * 4 + dir);
-                    if (store.bound_[to] != TurnBound::Unreachable)
+                    // Beyond the largest cost a position can carry, a total is no use either.
+                    if (store.bound_[to] != TurnBound::Unreachable && nextCost + store.bound_[to] < 0xFFFF)
                         open.push(openKey(nextCost + store.bound_[to], nextCost, to));
                 }
             }

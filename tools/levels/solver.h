@@ -39,7 +39,7 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits = {}, cons
 // against the exact remaining cost.
 class TurnBound {
 public:
-    static constexpr int Unreachable = 255;  // no solution can follow from this position
+    static constexpr int Unreachable = 0xFFFF;  // no solution can follow from this position
 
     explicit TurnBound(const Layer& cells);
     // The bound for a board whose ground is the level's; Unreachable when some ball can never be covered.
@@ -50,7 +50,8 @@ public:
 
 private:
     // legs_[ball][cell]: the fewest straight legs that can carry a block from cell to the ball's cell
-    // on this ground, whatever the other blocks do; Unreachable when none can.
+    // on this ground, whatever the other blocks do; NoLegs when none can.
+    static constexpr uint8_t NoLegs = 255;  // more than any real count: a leg enters a new cell
     std::vector<std::array<uint8_t, CellCount>> legs_;
     std::vector<int> ballSlot_[4];    // index into legs_ of each ball
 };
