@@ -17,6 +17,7 @@ and every wait is a generous poll of screenshots.
 
 import argparse
 import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -413,6 +414,40 @@ class Session:
         if check and result.returncode != 0:
             raise ScenarioFailed("xdotool %s failed: %s" % (" ".join(args), result.stderr.strip()))
         return result.stdout
+
+    def ask_window_to_close(self):
+        """Sends the window what a window manager's close button sends: a WM_DELETE_WINDOW message."""
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        connection = x11.XOpenDisplay(self.display.encode())
+        check(connection, "cannot open the X display %s" % self.display)
+        try:
+            event = Event()
+            event.client.type = 33  # ClientMessage
+            event.client.window = int(self.window)
+            event.client.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+            event.client.format = 32
+            event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+            check(x11.XSendEvent(connection, int(self.window), 0, 0, ctypes.byref(event)) != 0,
+                  "XSendEvent failed")
+            x11.XFlush(connection)
+        finally:
+            x11.XCloseDisplay(connection)
 
     def geometry(self):
         """The window's width and height."""
@@ -867,14 +902,18 @@ def restart_and_switch(options):
 
 
 def quit_requests_and_reboot(options):
-    """The quit request that the graphics library makes of SIGTERM and SIGINT is ignored;
-    "reboot" on the title ends the game with status 0 and touches no data file."""
+    """Quit requests are ignored: the window's close message, and SIGTERM and SIGINT, which
+    the graphics library turns into quit requests. "reboot" on the title ends the game with
+    status 0 and touches no data file."""
     s = Session(options, "quit_requests_and_reboot", [("alpha", [ONE_TURN])])
     try:
         s.start_game()
         screens = s.screens
         s.wait_for_screen("the title screen", screens.title(0))
         before = s.data_files()
+        s.ask_window_to_close()
+        time.sleep(0.5)
+        check(s.game.poll() is None, "the game ended when its window was asked to close")
         for signal_number in (signal.SIGTERM, signal.SIGINT):
             s.game.send_signal(signal_number)
             time.sleep(0.5)
