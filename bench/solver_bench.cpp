@@ -1,5 +1,6 @@
 // The solver against a plain baseline search on the shipped packs: states expanded and time for both.
-// Usage: solver_bench [PACK...] [--baseline-limit N]; without packs it reads every text pack in levels/.
+// Usage: solver_bench [PACK...] [--baseline-limit N] [--random N]; without packs it reads every text
+// pack in levels/. --random N compares on N random open levels of par 7 to 10 instead.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/rule.h"
+#include "levels/generator.h"
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
 #include "levels/solver.h"
@@ -87,6 +89,28 @@ double timePerRun(const std::function<void()>& fn)
     return seconds(Clock::now() - start) / runs;
 }
 
+// Random open levels whose least turn count is 7 to 10, as a pack of its own.
+LevelPack randomPack(int count)
+{
+    LevelPack pack;
+    pack.path = "random";
+    GeneratorKnobs knobs;
+    knobs.stones = 20;
+    knobs.arrows = 3;
+    SolverLimits limits;
+    limits.maxStates = 200000;
+    for (uint64_t seed = 1; static_cast<int>(pack.levels.size()) < count; ++seed) {
+        PackLevel level;
+        level.cells = randomLevel(knobs, seed);
+        if (!structureFaults(level).empty())
+            continue;
+        const SolveResult result = solveLevel(level.cells, limits);
+        if (result.status == SolveStatus::Solved && result.par >= 7 && result.par <= 10)
+            pack.levels.push_back(level);
+    }
+    return pack;
+}
+
 std::vector<std::string> shippedPacks()
 {
     std::vector<std::string> packs;
@@ -103,37 +127,47 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> packs;
     size_t baselineLimit = 2'000'000;
+    int randomLevels = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf("Usage: solver_bench [PACK...] [--baseline-limit N]\n"
+            std::printf("Usage: solver_bench [PACK...] [--baseline-limit N] [--random N]\n"
                         "Solves every level of the packs (default: the text packs in %s) with the solver and\n"
                         "with a plain baseline search that stops after N stored boards (default 2000000).\n"
+                        "--random N compares on N random open levels of par 7 to 10 instead.\n"
                         "The last line is the baseline's time over the solver's, summed over the levels both solved.\n",
                         GLISSADE_LEVELS_DIR);
             return 0;
         }
         if (arg == "--baseline-limit" && i + 1 < argc)
             baselineLimit = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--random" && i + 1 < argc)
+            randomLevels = std::atoi(argv[++i]);
         else
             packs.push_back(arg);
     }
-    if (packs.empty())
+    if (packs.empty() && randomLevels == 0)
         packs = shippedPacks();
-
-    double solverTotal = 0, baselineTotal = 0, solverAll = 0;
-    size_t solverExpanded = 0, baselineExpanded = 0, levels = 0, compared = 0, unsolved = 0;
-    bool mismatch = false;
-    std::printf("%-28s %5s | %10s %10s | %10s %10s\n", "level", "par", "expanded", "seconds", "baseline", "seconds");
+    std::vector<LevelPack> loadedPacks;
     for (const std::string& path : packs) {
         const LoadedPack loaded = loadPack(path);
         if (!loaded.errors.empty()) {
             std::fprintf(stderr, "%s\n", describeError(loaded.errors.front()).c_str());
             return 1;
         }
-        const std::string name = std::filesystem::path(path).stem().string();
-        for (size_t n = 0; n < loaded.pack.levels.size(); ++n) {
-            const Layer& cells = loaded.pack.levels[n].cells;
+        loadedPacks.push_back(loaded.pack);
+    }
+    if (randomLevels > 0)
+        loadedPacks.push_back(randomPack(randomLevels));
+
+    double solverTotal = 0, baselineTotal = 0, solverAll = 0;
+    size_t solverExpanded = 0, baselineExpanded = 0, levels = 0, compared = 0, unsolved = 0;
+    bool mismatch = false;
+    std::printf("%-28s %5s | %10s %10s | %10s %10s\n", "level", "par", "expanded", "seconds", "baseline", "seconds");
+    for (const LevelPack& pack : loadedPacks) {
+        const std::string name = std::filesystem::path(pack.path).stem().string();
+        for (size_t n = 0; n < pack.levels.size(); ++n) {
+            const Layer& cells = pack.levels[n].cells;
             SolveResult solved;
             const double solverTime = timePerRun([&] { solved = solveLevel(cells); });
             ++levels;
