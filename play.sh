@@ -18,8 +18,12 @@ while [ $# -gt 0 ]; do
     --scale) scale="${2:-}"; shift; [ $# -gt 0 ] && shift ;;
     --scale=*) scale="${1#--scale=}"; shift ;;
     --plain) plain=1; shift ;;
-    --binary) binary="${2:-}"; shift; [ $# -gt 0 ] && shift ;;
-    --binary=*) binary="${1#--binary=}"; shift ;;
+    --binary)
+      if [ $# -lt 2 ] || [ -z "$2" ]; then echo "play.sh: --binary needs the path of a program" >&2; exit 2; fi
+      binary="$2"; shift 2 ;;
+    --binary=*)
+      binary="${1#--binary=}"; shift
+      if [ -z "$binary" ]; then echo "play.sh: --binary needs the path of a program" >&2; exit 2; fi ;;
     -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "play.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
@@ -28,8 +32,8 @@ if ! [[ "$scale" =~ ^[1-8]$ ]]; then
   echo "play.sh: --scale takes a whole number from 1 to 8, not '$scale'" >&2
   exit 2
 fi
-if [ -z "${DISPLAY:-}" ]; then
-  echo "play.sh: no X display to open a window on (DISPLAY is not set)" >&2
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "play.sh: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
   exit 2
 fi
 
