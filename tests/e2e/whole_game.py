@@ -735,6 +735,11 @@ def title_menu(options):
         # Up on "start" goes to "reboot", Down on "reboot" to "start".
         check(step_line(s, screens.title_pointer_line, "Up") == (0, 3), "Up on \"start\" did not go to \"reboot\"")
         check(step_line(s, screens.title_pointer_line, "Down") == (3, 0), "Down on \"reboot\" did not go to \"start\"")
+        # Down wins over Space: the pointer moves and nothing is chosen.
+        s.tap(["Down", "space"], 0.2)  # two or three paced samples: not round the four lines
+        line = screens.title_pointer_line(s.shot())
+        check(line in (1, 2, 3), "with Down and Space held the pointer went to line %s" % line)
+        steer_line(s, screens.title_pointer_line, 0)
         # Right on "start" leafs nothing.
         s.tap(["Right"], 0.4)
         check(field(s.shot(), TITLE_PACK_FIELD) == first_pack, "Right on \"start\" changed the pack name")
