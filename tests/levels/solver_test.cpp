@@ -94,10 +94,13 @@ TEST(Solver, CheapestSolutionMayTakeMorePushes)
 
 TEST(Solver, TellsUnsolvableFromUnknown)
 {
-    // Nothing can stop a lone block in the middle of an empty room: the whole space is searched.
-    const SolveResult open = solveLevel(openRoom({{{1, 1}, 'R'}, {{7, 7}, 'r'}}));
-    EXPECT_EQ(open.status, SolveStatus::Unsolvable);
-    EXPECT_GT(open.statesExpanded, 1u);
+    // Nothing can stop a lone block on a ball in the middle of an empty room.
+    EXPECT_EQ(solveLevel(openRoom({{{1, 1}, 'R'}, {{7, 7}, 'r'}})).status, SolveStatus::Unsolvable);
+    // Two blocks can stop each other, but only along the walls and next to each other: the search
+    // runs out of positions.
+    const SolveResult searched = solveLevel(openRoom({{{1, 1}, 'R'}, {{13, 13}, 'B'}, {{7, 7}, 'r'}}));
+    EXPECT_EQ(searched.status, SolveStatus::Unsolvable);
+    EXPECT_GT(searched.statesExpanded, 1u);
     // A block walled in where it stands.
     EXPECT_EQ(solveLevel(openRoom({{{1, 1}, 'R'}, {{2, 1}, '#'}, {{1, 2}, '#'}, {{7, 7}, 'r'}})).status,
               SolveStatus::Unsolvable);

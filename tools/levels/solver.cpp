@@ -82,17 +82,17 @@ TurnBound::TurnBound(const Layer& cells)
         for (int k = endsStart[cell]; k < endsStart[cell + 1]; ++k)
             from[static_cast<size_t>(fromStart[ends[static_cast<size_t>(k)] + 1]++)] = static_cast<uint8_t>(cell);
 
-    int queue[CellCount];
-    for (int cell = 0; cell < CellCount; ++cell) {
-        if (!isTargetCode(ground[cell]))
-            continue;
-        const int colour = ground[cell] - RedTarget;
-        ballSlot_[colour].push_back(static_cast<int>(legs_.size()));
+    // Fewest legs from every cell to the seeds, which are themselves seedLegs legs away.
+    auto legsToSeeds = [&](const std::vector<int>& seeds, uint8_t seedLegs) {
         std::array<uint8_t, CellCount> legs;
         legs.fill(NoLegs);
-        legs[cell] = 0;
+        int queue[CellCount];
         int head = 0, tail = 0;
-        queue[tail++] = cell;
+        for (int seed : seeds)
+            if (legs[seed] == NoLegs) {
+                legs[seed] = seedLegs;
+                queue[tail++] = seed;
+            }
         while (head < tail) {
             const int at = queue[head++];
             for (int k = fromStart[at]; k < fromStart[at + 1]; ++k) {
@@ -103,7 +103,51 @@ TurnBound::TurnBound(const Layer& cells)
                 }
             }
         }
-        legs_.push_back(legs);
+        return legs;
+    };
+
+    std::vector<int> toCellIndex(CellCount, -1);
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (!isTargetCode(ground[cell]))
+            continue;
+        const int colour = ground[cell] - RedTarget;
+        ballSlot_[colour].push_back(static_cast<int>(legs_.size()));
+        ballCell_.push_back(cell);
+        ballColour_.push_back(colour);
+        legs_.push_back(legsToSeeds({cell}, 0));
+
+        // The cells from which one leg, stopped by the fixed ground behind the ball, ends on it.
+        std::vector<int> fixedStarts;
+        std::vector<std::pair<int, int>> stoppers;
+        for (Direction d : AllDirections) {
+            const int behindColumn = cellColumn(cell) + columnStep(d);
+            const int behindRow = cellRow(cell) + rowStep(d);
+            const bool offBoard = behindColumn < 0 || behindColumn >= BoardSize || behindRow < 0 || behindRow >= BoardSize;
+            if (!offBoard && !isObstacleGround(ground[cellIndex(behindColumn, behindRow)])) {
+                const int behind = cellIndex(behindColumn, behindRow);
+                if (toCellIndex[behind] < 0) {
+                    toCellIndex[behind] = static_cast<int>(toCell_.size());
+                    toCell_.push_back(legsToSeeds({behind}, 0));
+                }
+                stoppers.emplace_back(behind, toCellIndex[behind]);
+                continue;
+            }
+            // Walk back against d: every cell until an obstacle starts such a leg, and an arrow
+            // that turns blocks elsewhere is the last, since a block from further back turns there.
+            for (int c = cellColumn(cell) - columnStep(d), r = cellRow(cell) - rowStep(d);
+                 c >= 0 && c < BoardSize && r >= 0 && r < BoardSize; c -= columnStep(d), r -= rowStep(d)) {
+                const uint8_t code = ground[cellIndex(c, r)];
+                if (isObstacleGround(code))
+                    break;
+                fixedStarts.push_back(cellIndex(c, r));
+                if (isArrowCode(code) && arrowDirection(code) != d)
+                    break;
+            }
+        }
+        std::array<uint8_t, CellCount> fixedLegs = legsToSeeds(fixedStarts, 1);
+        fixedLegs[cell] = 0;
+        fixedLegs_.push_back(fixedLegs);
+        stopperCells_.push_back(stoppers);
     }
 }
 
@@ -170,18 +214,130 @@ int TurnBound::colourEstimate(int colour, const uint8_t* blocks, size_t n) const
 
 int TurnBound::estimate(const Board& board) const
 {
-    int total = 0;
-    for (int colour = 0; colour < 4; ++colour) {
-        uint8_t blocks[CellCount];
-        size_t count = 0;
+    uint8_t cells[CellCount];
+    std::array<int, 4> counts{};
+    size_t n = 0;
+    for (int colour = 0; colour < 4; ++colour)
         for (int cell = 0; cell < CellCount; ++cell)
-            if (board.blockLayer[cell] == RedBlock + colour)
-                blocks[count++] = static_cast<uint8_t>(cell);
-        total += colourEstimate(colour, blocks, count);
+            if (board.blockLayer[cell] == RedBlock + colour) {
+                cells[n++] = static_cast<uint8_t>(cell);
+                ++counts[colour];
+            }
+    return estimatePosition(cells, counts);
+}
+
+int TurnBound::estimatePosition(const uint8_t* cells, const std::array<int, 4>& counts) const
+{
+    int total = 0;
+    size_t start = 0;
+    for (int colour = 0; colour < 4; ++colour) {
+        total += colourEstimate(colour, cells + start, static_cast<size_t>(counts[colour]));
         if (total >= Unreachable)
             return Unreachable;
+        start += static_cast<size_t>(counts[colour]);
     }
-    return total;
+    return std::max(total, withStoppers(cells, counts));
+}
+
+// A stronger bound where it is cheap to work out: few blocks and few ways to give balls blocks.
+// Why it never exceeds the true remaining cost, beyond what the leg count already shows:
+// - Take a least-cost solution and the block that ends on each ball. No push in it leaves the
+//   position unchanged, so the last arrival of that block on its ball is the end of a straight
+//   leg (a ball is no arrow), stopped there by what lies right behind it: fixed ground or the
+//   board's edge, or another block standing on that neighbour at that moment.
+// - Stopped by fixed ground, the block made at least fixedLegs_ legs, that is legs_ plus
+//   (fixedLegs_ - legs_) more.
+// - Stopped by a block s on neighbour v: s stood on v at some moment. If s ends on ball b2, its
+//   legs are at least legs(s to v) + legs(v to b2), which is legs(s to b2) plus an extra
+//   that is never negative (legs obey the triangle rule); a block that ends on no ball counted
+//   nothing so far, and makes at least legs(s to v).
+// - So every ball adds the least of these extras on top of the leg count; for one ball at a
+//   time these extra legs are counted nowhere else, so the largest single extra may be added.
+//   The least such total over all ways of giving balls distinct blocks of their colour is at
+//   most the cost of the solution, whichever way it gives them.
+int TurnBound::withStoppers(const uint8_t* cells, const std::array<int, 4>& counts) const
+{
+    constexpr int MaxBlocks = 8;
+    constexpr int MaxAssignments = 24;
+    const int blockCount = counts[0] + counts[1] + counts[2] + counts[3];
+    if (blockCount > MaxBlocks || ballCell_.empty())
+        return 0;
+    int ways = 1;
+    for (int colour = 0; colour < 4; ++colour) {
+        const int m = static_cast<int>(ballSlot_[colour].size());
+        for (int k = 0; k < m; ++k)
+            ways *= std::max(1, counts[colour] - k);
+        if (ways > MaxAssignments)
+            return 0;
+    }
+
+    int colourOf[MaxBlocks];
+    for (int colour = 0, i = 0; colour < 4; ++colour)
+        for (int k = 0; k < counts[colour]; ++k)
+            colourOf[i++] = colour;
+    const int ballCount = static_cast<int>(ballCell_.size());
+    int ballOfBlock[MaxBlocks];
+    int blockOfBall[64];
+    std::fill(ballOfBlock, ballOfBlock + blockCount, -1);
+    int best = Unreachable;
+
+    auto evaluate = [&]() {
+        int base = 0;
+        for (int b = 0; b < ballCount; ++b)
+            base += legs_[static_cast<size_t>(b)][cells[blockOfBall[b]]];
+        int extra = 0;
+        for (int b = 0; b < ballCount && base + extra < best; ++b) {
+            const int k = blockOfBall[b];
+            if (cells[k] == ballCell_[static_cast<size_t>(b)])
+                continue;
+            const int legs = legs_[static_cast<size_t>(b)][cells[k]];
+            const int fixedLegs = fixedLegs_[static_cast<size_t>(b)][cells[k]];
+            int least = fixedLegs == NoLegs ? Unreachable : fixedLegs - legs;
+            for (auto [behind, table] : stopperCells_[static_cast<size_t>(b)]) {
+                for (int s = 0; s < blockCount && least > 0; ++s) {
+                    if (s == k)
+                        continue;
+                    const int toBehind = toCell_[static_cast<size_t>(table)][cells[s]];
+                    if (toBehind == NoLegs)
+                        continue;
+                    const int b2 = ballOfBlock[s];
+                    if (b2 < 0) {
+                        least = std::min(least, toBehind);
+                        continue;
+                    }
+                    const int onward = legs_[static_cast<size_t>(b2)][behind];
+                    if (onward == NoLegs)
+                        continue;
+                    least = std::min(least, toBehind + onward - legs_[static_cast<size_t>(b2)][cells[s]]);
+                }
+            }
+            if (least >= Unreachable)
+                return;  // this ball cannot be reached this way
+            extra = std::max(extra, least);
+        }
+        best = std::min(best, base + extra);
+    };
+
+    // Every way of giving each ball a different block of its colour that can reach it.
+    auto assign = [&](auto& self, int b) -> void {
+        if (b == ballCount) {
+            evaluate();
+            return;
+        }
+        const int colour = ballColour_[static_cast<size_t>(b)];
+        for (int k = 0; k < blockCount; ++k) {
+            if (colourOf[k] != colour || ballOfBlock[k] >= 0 || legs_[static_cast<size_t>(b)][cells[k]] == NoLegs)
+                continue;
+            ballOfBlock[k] = b;
+            blockOfBall[b] = k;
+            self(self, b + 1);
+            ballOfBlock[k] = -1;
+        }
+    };
+    if (ballCount > 64)
+        return 0;
+    assign(assign, 0);
+    return best;
 }
 
 namespace {
@@ -307,15 +463,7 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
         return result;
     }
 
-    auto colourBoundOf = [&](const uint8_t* position, int colour) {
-        return bound.colourEstimate(colour, position + colourStart[colour], colourStart[colour + 1] - colourStart[colour]);
-    };
-    auto boundOf = [&](const uint8_t* position) {
-        int total = 0;
-        for (int colour = 0; colour < 4; ++colour)
-            total = std::min<int>(total + colourBoundOf(position, colour), TurnBound::Unreachable);
-        return total;
-    };
+    auto boundOf = [&](const uint8_t* position) { return bound.estimatePosition(position, counts); };
 
     PositionStore store(width);
     bool isNew = false;
@@ -367,8 +515,6 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
         for (int colour = 0; colour < 4; ++colour) {
             if (colourStart[colour] == colourStart[colour + 1])
                 continue;
-            // A push moves one block, so only its colour's part of the bound changes.
-            const int otherColoursBound = store.bound_[id] - colourBoundOf(here, colour);
             for (size_t i = colourStart[colour]; i < colourStart[colour + 1]; ++i) {
                 const int origin = here[i];
                 for (Direction dir : AllDirections) {
@@ -394,8 +540,7 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
                     const uint32_t to = store.findOrAdd(next.data(), isNew);
                     here = store.position(id);  // the store may have moved its positions
                     if (isNew) {
-                        store.bound_[to] = static_cast<uint16_t>(
-                            std::min<int>(otherColoursBound + colourBoundOf(next.data(), colour), TurnBound::Unreachable));
+                        store.bound_[to] = static_cast<uint16_t>(boundOf(next.data()));
                     } else if (nextCost >= store.cost_[to]) {
                         continue;
                     }
