@@ -82,16 +82,16 @@ TurnBound::TurnBound(const Layer& cells)
         for (int k = endsStart[cell]; k < endsStart[cell + 1]; ++k)
             from[static_cast<size_t>(fromStart[ends[static_cast<size_t>(k)] + 1]++)] = static_cast<uint8_t>(cell);
 
-    // Fewest legs from every cell to the seeds, which are themselves seedLegs legs away.
-    auto legsToSeeds = [&](const std::vector<int>& seeds, uint8_t seedLegs) {
+    // Fewest legs from every cell to any of the targets, which are themselves targetLegs legs away.
+    auto legsToTargets = [&](const std::vector<int>& targets, uint8_t targetLegs) {
         std::array<uint8_t, CellCount> legs;
         legs.fill(NoLegs);
         int queue[CellCount];
         int head = 0, tail = 0;
-        for (int seed : seeds)
-            if (legs[seed] == NoLegs) {
-                legs[seed] = seedLegs;
-                queue[tail++] = seed;
+        for (int target : targets)
+            if (legs[target] == NoLegs) {
+                legs[target] = targetLegs;
+                queue[tail++] = target;
             }
         while (head < tail) {
             const int at = queue[head++];
@@ -114,7 +114,7 @@ TurnBound::TurnBound(const Layer& cells)
         ballSlot_[colour].push_back(static_cast<int>(legs_.size()));
         ballCell_.push_back(cell);
         ballColour_.push_back(colour);
-        legs_.push_back(legsToSeeds({cell}, 0));
+        legs_.push_back(legsToTargets({cell}, 0));
 
         // The cells from which one leg, stopped by the fixed ground behind the ball, ends on it.
         std::vector<int> fixedStarts;
@@ -127,7 +127,7 @@ TurnBound::TurnBound(const Layer& cells)
                 const int behind = cellIndex(behindColumn, behindRow);
                 if (toCellIndex[behind] < 0) {
                     toCellIndex[behind] = static_cast<int>(toCell_.size());
-                    toCell_.push_back(legsToSeeds({behind}, 0));
+                    toCell_.push_back(legsToTargets({behind}, 0));
                 }
                 stoppers.emplace_back(behind, toCellIndex[behind]);
                 continue;
@@ -144,7 +144,7 @@ TurnBound::TurnBound(const Layer& cells)
                     break;
             }
         }
-        std::array<uint8_t, CellCount> fixedLegs = legsToSeeds(fixedStarts, 1);
+        std::array<uint8_t, CellCount> fixedLegs = legsToTargets(fixedStarts, 1);
         fixedLegs[cell] = 0;
         fixedLegs_.push_back(fixedLegs);
         stopperCells_.push_back(stoppers);
