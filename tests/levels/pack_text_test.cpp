@@ -176,6 +176,15 @@ TEST(BinaryPack, DecompileRefusesWhatTheTextCannotHold)
     decompilePack(parseBinaryPack("p.lpk", recordBytes("Tab\there", sampleCells(1))).pack, errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("control character"), std::string::npos);
+
+    // The game shows "Short" and ignores what follows its zero; a text title could not keep it.
+    std::vector<uint8_t> padded = recordBytes("Short", sampleCells(1));
+    padded[9] = 'x';
+    errors.clear();
+    decompilePack(parseBinaryPack("p.lpk", padded).pack, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(describeError(errors[0]),
+              "p.lpk: level 1: the title field holds bytes after the title's end, which the text form cannot keep");
 }
 
 TEST(BinaryPack, PartialRecordsAndEmptyFilesAreFaults)

@@ -1,6 +1,7 @@
 // Reading and writing level packs: the strict text form, the binary records, and rewriting Par and Solution.
 #include "levels/pack_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -408,6 +409,8 @@ LoadedPack parseBinaryPack(const std::string& path, const std::vector<uint8_t>& 
                   bytes.begin() + static_cast<long>((n + 1) * LevelRecordSize), record.begin());
         PackLevel level;
         level.title = titleFromField(record.data());
+        level.titleFieldHasMore = std::any_of(record.begin() + static_cast<long>(level.title.size()),
+                                              record.begin() + LevelTitleSize, [](uint8_t byte) { return byte != 0; });
         level.cells = cellsFromRecord(record);
         out.pack.levels.push_back(level);
     }
@@ -475,6 +478,10 @@ std::string decompilePack(const LevelPack& pack, std::vector<FormatError>& error
             if (!isPrintableLatin1(static_cast<unsigned char>(c)))
                 errors.push_back(FormatError{pack.path, 0, 0,
                                              where + ": the title holds a control character the text form cannot hold"});
+        if (level.titleFieldHasMore)
+            errors.push_back(FormatError{pack.path, 0, 0,
+                                         where + ": the title field holds bytes after the title's end, which the "
+                                                 "text form cannot keep"});
         for (int row = 0; row < BoardSize; ++row)
             for (int column = 0; column < BoardSize; ++column) {
                 const uint8_t code = level.cells[cellIndex(column, row)];

@@ -21,6 +21,7 @@ struct PackLevel {
     Layer cells{};      // the level as it starts, blocks still in the ground as in a level record
     std::optional<int> par;
     std::optional<std::vector<PushMove>> solution;
+    bool titleFieldHasMore = false;  // a .lpk title field with bytes after the title's closing zero
     // Where the level sits in its text file (lines from 1; 0 for none), for messages and for --write.
     int firstLine = 0;
     int parLine = 0;
