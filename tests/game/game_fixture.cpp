@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/cell_legend.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 
@@ -36,24 +37,8 @@ bool fileExists(const std::string& path) { return fs::exists(path); }
 
 static uint8_t codeForLegend(char symbol)
 {
-    switch (symbol) {
-    case '#': return Stone;
-    case 'R': return RedBlock;
-    case 'B': return BlueBlock;
-    case 'G': return GreenBlock;
-    case 'Y': return YellowBlock;
-    case 'X': return FixedBlock;
-    case 'r': return RedTarget;
-    case 'b': return BlueTarget;
-    case 'g': return GreenTarget;
-    case 'y': return YellowTarget;
-    case 'o': return MixedBall;
-    case '>': return ArrowRight;
-    case 'v': return ArrowDown;
-    case '<': return ArrowLeft;
-    case '^': return ArrowUp;
-    default: return Empty;
-    }
+    const int code = cellCodeForChar(symbol);
+    return static_cast<uint8_t>(code < 0 ? 0 : code);
 }
 
 Layer layerFromRows(const std::vector<std::string>& rows)

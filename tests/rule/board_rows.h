@@ -5,32 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_legend.h"
 #include "core/rule.h"
 
 // '.' floor, '#' stone, 'X' fixed block, 'R' 'B' 'G' 'Y' blocks, 'r' 'b' 'g' 'y' balls,
 // 'o' mixed ball, '>' 'v' '<' '^' arrows, '*' the byte 16 and '@' the byte 255 (no cell codes).
 inline uint8_t legendCode(char symbol)
 {
-    switch (symbol) {
-    case '#': return Stone;
-    case 'X': return FixedBlock;
-    case 'R': return RedBlock;
-    case 'B': return BlueBlock;
-    case 'G': return GreenBlock;
-    case 'Y': return YellowBlock;
-    case 'r': return RedTarget;
-    case 'b': return BlueTarget;
-    case 'g': return GreenTarget;
-    case 'y': return YellowTarget;
-    case 'o': return MixedBall;
-    case '>': return ArrowRight;
-    case 'v': return ArrowDown;
-    case '<': return ArrowLeft;
-    case '^': return ArrowUp;
-    case '*': return 16;
-    case '@': return 255;
-    default: return Empty;
-    }
+    if (symbol == '*')
+        return 16;
+    if (symbol == '@')
+        return 255;
+    const int code = cellCodeForChar(symbol);
+    return static_cast<uint8_t>(code < 0 ? 0 : code);
 }
 
 // A board set up the way a level starts: the rows are the level's cells (missing rows

@@ -285,14 +285,6 @@ std::string describeError(const FormatError& error)
     return error.path + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.message;
 }
 
-int cellCodeForChar(char c)
-{
-    if (c == '\0')
-        return -1;
-    const char* at = std::strchr(CellLegend, c);
-    return at ? static_cast<int>(at - CellLegend) : -1;
-}
-
 char directionLetter(Direction dir)
 {
     switch (dir) {

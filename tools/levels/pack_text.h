@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/cell_legend.h"
 
 // One push of a solution: the block at (column, row), counted from 0 as on the board, pushed in dir.
 struct PushMove {
@@ -57,10 +58,6 @@ struct LoadedPack {
 
 constexpr int MaxPar = 999;  // the game's turn counter stops at 999
 
-// The legend of the text form: the character of each cell code 0 to 15.
-constexpr char CellLegend[17] = ".#RBGYXrbgyo>v<^";
-// The cell code of a legend character, or -1.
-int cellCodeForChar(char c);
 
 // Text packs are read strictly; every fault found is reported, with file, line and column.
 LoadedPack parseTextPack(const std::string& path, const std::string& text);
