@@ -1,6 +1,7 @@
 // The play loop.
 #include "game/play_loop.h"
 
+#include "data/packs.h"
 #include "data/records.h"
 #include "game/game_state.h"
 #include "game/level.h"
@@ -75,10 +76,10 @@ void playLoopPass()
         startLevel(game.levelIndex);
     } else if (isHeld(CtlMenu)) {
         runGameMenu();
-    } else if (isHeld(CtlPrevLevel) && game.levelIndex > 0) {
+    } else if (isHeld(CtlPrevLevel) && game.packFile && game.levelIndex > 0) {
         --game.levelIndex;
         startLevel(game.levelIndex);
-    } else if (isHeld(CtlNextLevel) && game.levelIndex < game.levelCount - 1) {
+    } else if (isHeld(CtlNextLevel) && game.packFile && game.levelIndex < game.levelCount - 1) {
         if (recordOf(game.levelIndex) != 0) {
             ++game.levelIndex;
             startLevel(game.levelIndex);

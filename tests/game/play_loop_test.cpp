@@ -216,6 +216,29 @@ TEST_F(PlayLoopTest, PreviousLevelIsAlwaysAllowed)
     EXPECT_EQ(game.turnCount, 0);
 }
 
+// After a pack failed to open the board still shows the last level, but there is no
+// pack to take another level from: L and R must not change the level number under it.
+TEST_F(PlayLoopTest, LevelChangesNeedAnOpenPack)
+{
+    game.levelIndex = 1;
+    ASSERT_TRUE(setUpLevel(1));
+    game.recordTable[1] = 3;
+    game.packList.push_back("missing");
+    game.packIndex = 1;
+    game.levelIndex = 0;
+    openPack(0);
+    ASSERT_EQ(game.packFile, nullptr);
+    game.levelIndex = 1;
+
+    for (int slot : {CtlNextLevel, CtlPrevLevel}) {
+        game.controls.fill(0);
+        hold({slot});
+        playLoopPass();
+        EXPECT_EQ(game.levelIndex, 1) << "slot " << slot << " changed the level without an open pack";
+        EXPECT_EQ(game.board.groundLayer[cellIndex(0, 0)], FixedBlock) << "the board changed";
+    }
+}
+
 // The chord hands over to the console's menu program; where there is none the process ends with 0.
 TEST_F(PlayLoopTest, LAndRTogetherLeaveTheGameUnlessAPushIsHeld)
 {
