@@ -427,14 +427,32 @@ uint64_t openKey(int total, int cost, uint32_t id)
     return (static_cast<uint64_t>(total) << 48) | (static_cast<uint64_t>(0xFFFF - cost) << 32) | id;
 }
 
-// Puts a position's block cells into a board whose ground is the level's.
-void placeBlocks(Board& board, const uint8_t* position, const std::array<int, 4>& counts)
+// Turns a board holding the blocks of position `from` into one holding those of `to`: only the
+// blocks' cells are touched, not the whole layer.
+void moveBlocks(Board& board, const std::vector<uint8_t>& from, const uint8_t* to, const std::array<int, 4>& counts)
 {
-    board.blockLayer.fill(Empty);
+    for (uint8_t cell : from)
+        board.blockLayer[cell] = Empty;
     size_t i = 0;
     for (int colour = 0; colour < 4; ++colour)
         for (int k = 0; k < counts[colour]; ++k)
-            board.blockLayer[position[i++]] = static_cast<uint8_t>(RedBlock + colour);
+            board.blockLayer[to[i++]] = static_cast<uint8_t>(RedBlock + colour);
+}
+
+// The solved test read off a position: every ball of a colour holds a block of that colour. A
+// colour's block cells are sorted, so each ball cell is looked up by binary search.
+bool isSolvedPosition(const uint8_t* position, const std::array<std::vector<uint8_t>, 4>& ballsByColour,
+                      const std::array<int, 4>& counts)
+{
+    const uint8_t* colourBlocks = position;
+    for (int colour = 0; colour < 4; ++colour) {
+        const uint8_t* end = colourBlocks + counts[colour];
+        for (uint8_t ball : ballsByColour[colour])
+            if (!std::binary_search(colourBlocks, end, ball))
+                return false;
+        colourBlocks = end;
+    }
+    return true;
 }
 
 }  // namespace
@@ -480,7 +498,13 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
     const auto startTime = std::chrono::steady_clock::now();
     auto lastReport = startTime;
     std::vector<uint8_t> next(width);
-    const Layer ground = board.groundLayer;
+    // The position whose blocks the board holds now: the start.
+    std::vector<uint8_t> shown = start;
+    // The ball cells of each colour, for the solved test on a position.
+    std::array<std::vector<uint8_t>, 4> ballsByColour;
+    for (int cell = 0; cell < CellCount; ++cell)
+        if (isTargetCode(board.groundLayer[cell]))
+            ballsByColour[board.groundLayer[cell] - RedTarget].push_back(static_cast<uint8_t>(cell));
 
     while (!open.empty()) {
         const uint64_t key = open.top();
@@ -489,9 +513,11 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
         const int cost = 0xFFFF - static_cast<int>((key >> 32) & 0xFFFF);
         if (cost != store.cost_[id])
             continue;  // reached more cheaply since this entry was made
-        board.groundLayer = ground;
-        placeBlocks(board, store.position(id), counts);
-        if (isSolvedBoard(board)) {
+        // The board's ground never changes; only the blocks of the last expanded position are swapped
+        // for this one's.
+        moveBlocks(board, shown, store.position(id), counts);
+        std::copy(store.position(id), store.position(id) + width, shown.begin());
+        if (isSolvedPosition(store.position(id), ballsByColour, counts)) {
             result.status = SolveStatus::Solved;
             result.par = cost;
             for (uint32_t at = id; at != 0; at = store.parent_[at]) {
