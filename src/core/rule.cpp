@@ -1,19 +1,10 @@
 // The slide rule, the solved test and the level set-up split, written once.
 #include "core/rule.h"
 
-#include <bitset>
+#include <algorithm>
+#include <cstdint>
 
 namespace {
-
-bool isEdgeCell(int column, int row, Direction dir)
-{
-    switch (dir) {
-    case DirLeft: return column == 0;
-    case DirRight: return column == BoardSize - 1;
-    case DirUp: return row == 0;
-    default: return row == BoardSize - 1;
-    }
-}
 
 // Walks one push, calling onLegStart(direction) when a moving leg begins and
 // onStep(cell) for every cell entered. The game, the tools and the solver all
@@ -29,15 +20,29 @@ PushOutcome walkPush(const Board& board, int column, int row, Direction dir, OnL
 
     // A leg is known by the cell it starts from and its direction; meeting one
     // again means arrows would send the block round the same path for ever.
-    std::bitset<CellCount * 4> legsStarted;
+    // Most pushes are one leg, so the record is only cleared once a turn happens.
+    constexpr int LegKeyWords = (CellCount * 4 + 63) / 64;
+    uint64_t legsStarted[LegKeyWords];  // cleared at the first turn, not before
+    int firstLegKey = -1;
+    bool recording = false;
     int c = column;
     int r = row;
     Direction d = dir;
     for (;;) {
         const int legKey = cellIndex(c, r) * 4 + d;
-        if (legsStarted.test(legKey))
-            break;
-        legsStarted.set(legKey);
+        if (firstLegKey < 0) {
+            firstLegKey = legKey;
+        } else {
+            if (!recording) {
+                std::fill(legsStarted, legsStarted + LegKeyWords, 0);
+                legsStarted[firstLegKey / 64] |= uint64_t{1} << (firstLegKey % 64);
+                recording = true;
+            }
+            const uint64_t bit = uint64_t{1} << (legKey % 64);
+            if (legsStarted[legKey / 64] & bit)
+                break;
+            legsStarted[legKey / 64] |= bit;
+        }
 
         const int distance = slideDistance(board, c, r, d, origin);
         if (distance <= 0)
@@ -69,22 +74,18 @@ int slideDistance(const Board& board, int column, int row, Direction dir, int va
 {
     if (!isOnBoard(column, row) || !isDirection(dir))
         return 0;
-    const int start = cellIndex(column, row);
-    int count = 0;
-    int c = column;
-    int r = row;
-    for (;;) {
-        const int cell = cellIndex(c, r);
-        if (isObstacleGround(board.groundLayer[cell]))
-            return count - 1;
-        if (cell != start && cell != vacatedCell && board.blockLayer[cell] > 1)
-            return count - 1;
-        if (isEdgeCell(c, r, dir))
+    int cell = cellIndex(column, row);
+    if (isObstacleGround(board.groundLayer[cell]))
+        return -1;
+    // The cells before the board's edge in dir, walked as steps through the flat layers.
+    const int toEdge = dir == DirLeft ? column : dir == DirRight ? BoardSize - 1 - column : dir == DirUp ? row : BoardSize - 1 - row;
+    const int step = columnStep(dir) + rowStep(dir) * BoardSize;
+    for (int count = 0; count < toEdge; ++count) {
+        cell += step;
+        if (isObstacleGround(board.groundLayer[cell]) || (cell != vacatedCell && board.blockLayer[cell] > 1))
             return count;
-        ++count;
-        c += columnStep(dir);
-        r += rowStep(dir);
     }
+    return toEdge;
 }
 
 PushTrace tracePush(const Board& board, int column, int row, Direction dir)
