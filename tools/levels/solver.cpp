@@ -160,6 +160,14 @@ int TurnBound::colourEstimate(int colour, const uint8_t* blocks, size_t n) const
     if (n < m)
         return Unreachable;
     int best = 0;
+    if (m == 1) {
+        // One ball: its nearest block, which the search below would find the long way.
+        const std::array<uint8_t, CellCount>& legs = legs_[static_cast<size_t>(slots[0])];
+        int nearest = NoLegs;
+        for (size_t k = 0; k < n; ++k)
+            nearest = std::min<int>(nearest, legs[blocks[k]]);
+        return nearest == NoLegs ? Unreachable : nearest;
+    }
     if (n <= 8) {
         // Least sum over ways of giving each ball a different block: a small exhaustive search,
         // as a level rarely has more than a few blocks of a colour.
