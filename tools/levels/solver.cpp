@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <deque>
-#include <queue>
 
 #include "core/rule.h"
 #include "levels/pack_check.h"
@@ -435,6 +434,50 @@ uint64_t openKey(int total, int cost, uint32_t id)
     return (static_cast<uint64_t>(total) << 48) | (static_cast<uint64_t>(0xFFFF - cost) << 32) | id;
 }
 
+// The open list as buckets, by total and then by cost, since both are small numbers: a push and a
+// pop are a vector's push_back and pop_back, not a heap's climb through a million entries. It hands
+// out the least total first, and within it the costliest position; within one bucket, the latest.
+class OpenList {
+public:
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+
+    void push(uint64_t key)
+    {
+        const auto total = static_cast<size_t>(key >> 48);
+        const auto cost = static_cast<size_t>(0xFFFF - ((key >> 32) & 0xFFFF));
+        if (buckets_.size() <= total)
+            buckets_.resize(total + 1);
+        std::vector<std::vector<uint32_t>>& byCost = buckets_[total];
+        if (byCost.size() <= cost)
+            byCost.resize(cost + 1);
+        byCost[cost].push_back(static_cast<uint32_t>(key & 0xFFFFFFFFu));
+        lowest_ = std::min(lowest_, total);
+        ++count_;
+    }
+
+    // Takes out the first entry; the list must not be empty.
+    uint64_t pop()
+    {
+        for (;; ++lowest_) {
+            std::vector<std::vector<uint32_t>>& byCost = buckets_[lowest_];
+            for (size_t cost = byCost.size(); cost-- > 0;) {
+                if (byCost[cost].empty())
+                    continue;
+                const uint32_t id = byCost[cost].back();
+                byCost[cost].pop_back();
+                --count_;
+                return openKey(static_cast<int>(lowest_), static_cast<int>(cost), id);
+            }
+        }
+    }
+
+private:
+    std::vector<std::vector<std::vector<uint32_t>>> buckets_;
+    size_t lowest_ = 0;
+    size_t count_ = 0;
+};
+
 // Turns a board holding the blocks of position `from` into one holding those of `to`: only the
 // blocks' cells are touched, not the whole layer.
 void moveBlocks(Board& board, const std::vector<uint8_t>& from, const uint8_t* to, const std::array<int, 4>& counts)
@@ -500,7 +543,7 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
         result.statesStored = 1;
         return result;
     }
-    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> open;
+    OpenList open;
     open.push(openKey(store.bound_[0], 0, 0));
 
     const auto startTime = std::chrono::steady_clock::now();
@@ -515,8 +558,7 @@ SolveResult solveLevel(const Layer& cells, const SolverLimits& limits, const Pro
             ballsByColour[board.groundLayer[cell] - RedTarget].push_back(static_cast<uint8_t>(cell));
 
     while (!open.empty()) {
-        const uint64_t key = open.top();
-        open.pop();
+        const uint64_t key = open.pop();
         const auto id = static_cast<uint32_t>(key & 0xFFFFFFFFu);
         const int cost = 0xFFFF - static_cast<int>((key >> 32) & 0xFFFF);
         if (cost != store.cost_[id])
