@@ -51,23 +51,14 @@ BaselineResult baselineSearch(const Layer& cells, size_t limit)
             return result;
         }
         ++result.expanded;
-        for (int cell = 0; cell < CellCount; ++cell) {
-            if (!isBlockCode(layer[cell]))
-                continue;
-            for (Direction dir : {DirLeft, DirRight, DirUp, DirDown}) {
-                const PushOutcome outcome = resolvePush(board, cellColumn(cell), cellRow(cell), dir);
-                if (outcome.turns == 0)
-                    continue;
-                Board next = board;
-                applyPush(next, cell, outcome.finalCell);
-                const int nextCost = cost + outcome.turns;
-                auto [it, added] = best.emplace(next.blockLayer, nextCost);
-                if (!added && it->second <= nextCost)
-                    continue;
-                it->second = nextCost;
-                open.emplace(nextCost, next.blockLayer);
-            }
-        }
+        forEachMovingPush(board, [&](const Board& next, int turns) {
+            const int nextCost = cost + turns;
+            auto [it, added] = best.emplace(next.blockLayer, nextCost);
+            if (!added && it->second <= nextCost)
+                return;
+            it->second = nextCost;
+            open.emplace(nextCost, next.blockLayer);
+        });
         if (best.size() > limit)
             return result;
     }

@@ -46,6 +46,25 @@ PushOutcome resolvePush(const Board& board, int column, int row, Direction dir);
 // Applies a worked-out push to the block layer: the block leaves its origin and stands on finalCell.
 void applyPush(Board& board, int originCell, int finalCell);
 
+// Calls visit(next, turns) for every push of the board that moves a block, with the board it
+// leads to and what it costs: the moves of a plain search over whole boards.
+template <class Visit>
+void forEachMovingPush(const Board& board, Visit&& visit)
+{
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (!isBlockCode(board.blockLayer[cell]))
+            continue;
+        for (Direction dir : {DirLeft, DirRight, DirUp, DirDown}) {
+            const PushOutcome outcome = resolvePush(board, cellColumn(cell), cellRow(cell), dir);
+            if (outcome.turns == 0)
+                continue;
+            Board next = board;
+            applyPush(next, cell, outcome.finalCell);
+            visit(next, outcome.turns);
+        }
+    }
+}
+
 // True when every red, blue, green and yellow ball carries a block of its colour.
 bool isSolvedBoard(const Board& board);
 

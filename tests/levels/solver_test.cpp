@@ -133,23 +133,14 @@ ExhaustiveSpace exploreAll(const Layer& cells)
     for (size_t at = 0; at < space.positions.size(); ++at) {
         Board board = start;
         board.blockLayer = space.positions[at];
-        for (int cell = 0; cell < CellCount; ++cell) {
-            if (!isBlockCode(board.blockLayer[cell]))
-                continue;
-            for (Direction dir : {DirLeft, DirRight, DirUp, DirDown}) {
-                const PushOutcome outcome = resolvePush(board, cellColumn(cell), cellRow(cell), dir);
-                if (outcome.turns == 0)
-                    continue;
-                Board next = board;
-                applyPush(next, cell, outcome.finalCell);
-                auto [it, added] = ids.emplace(next.blockLayer, static_cast<int>(space.positions.size()));
-                if (added) {
-                    space.positions.push_back(next.blockLayer);
-                    into.emplace_back();
-                }
-                into[static_cast<size_t>(it->second)].emplace_back(static_cast<int>(at), outcome.turns);
+        forEachMovingPush(board, [&](const Board& next, int turns) {
+            auto [it, added] = ids.emplace(next.blockLayer, static_cast<int>(space.positions.size()));
+            if (added) {
+                space.positions.push_back(next.blockLayer);
+                into.emplace_back();
             }
-        }
+            into[static_cast<size_t>(it->second)].emplace_back(static_cast<int>(at), turns);
+        });
     }
     space.exact.assign(space.positions.size(), -1);
     using Entry = std::pair<int, int>;
