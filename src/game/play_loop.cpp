@@ -76,10 +76,10 @@ void playLoopPass()
         startLevel(game.levelIndex);
     } else if (isHeld(CtlMenu)) {
         runGameMenu();
-    } else if (isHeld(CtlPrevLevel) && game.packFile && game.levelIndex > 0) {
+    } else if (isHeld(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
         --game.levelIndex;
         startLevel(game.levelIndex);
-    } else if (isHeld(CtlNextLevel) && game.packFile && game.levelIndex < game.levelCount - 1) {
+    } else if (isHeld(CtlNextLevel) && levelInPlay() && game.levelIndex < game.levelCount - 1) {
         if (recordOf(game.levelIndex) != 0) {
             ++game.levelIndex;
             startLevel(game.levelIndex);

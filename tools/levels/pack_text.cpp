@@ -328,7 +328,7 @@ std::optional<std::vector<PushMove>> parseMoves(const std::string& text, std::st
             error = "move '" + token + "' is not written column,row,direction (for example 3,7,L)";
             return std::nullopt;
         }
-        if (column < 0 || column >= BoardSize || row < 0 || row >= BoardSize) {
+        if (!isOnBoard(column, row)) {
             error = "move '" + token + "' is off the board (columns and rows count from 0 to 14)";
             return std::nullopt;
         }

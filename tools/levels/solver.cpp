@@ -25,7 +25,7 @@ void legEndsFrom(const Layer& ground, int cell, std::vector<uint8_t>& ends)
         for (;;) {
             c += columnStep(d);
             r += rowStep(d);
-            if (c < 0 || c >= BoardSize || r < 0 || r >= BoardSize)
+            if (!isOnBoard(c, r))
                 break;
             const uint8_t code = ground[cellIndex(c, r)];
             if (isObstacleGround(code))
@@ -121,7 +121,7 @@ TurnBound::TurnBound(const Layer& cells)
         for (Direction d : AllDirections) {
             const int behindColumn = cellColumn(cell) + columnStep(d);
             const int behindRow = cellRow(cell) + rowStep(d);
-            const bool offBoard = behindColumn < 0 || behindColumn >= BoardSize || behindRow < 0 || behindRow >= BoardSize;
+            const bool offBoard = !isOnBoard(behindColumn, behindRow);
             if (!offBoard && !isObstacleGround(ground[cellIndex(behindColumn, behindRow)])) {
                 const int behind = cellIndex(behindColumn, behindRow);
                 if (toCellIndex[behind] < 0) {
@@ -134,7 +134,7 @@ TurnBound::TurnBound(const Layer& cells)
             // Walk back against d: every cell until an obstacle starts such a leg, and an arrow
             // that turns blocks elsewhere is the last, since a block from further back turns there.
             for (int c = cellColumn(cell) - columnStep(d), r = cellRow(cell) - rowStep(d);
-                 c >= 0 && c < BoardSize && r >= 0 && r < BoardSize; c -= columnStep(d), r -= rowStep(d)) {
+                 isOnBoard(c, r); c -= columnStep(d), r -= rowStep(d)) {
                 const uint8_t code = ground[cellIndex(c, r)];
                 if (isObstacleGround(code))
                     break;
