@@ -1,6 +1,7 @@
 // The solver against a plain baseline search on the shipped packs: states expanded and time for both.
-// Usage: solver_bench [PACK...] [--baseline-limit N] [--random N]; without packs it reads every text
-// pack in levels/. --random N compares on N random open levels of par 7 to 10 instead.
+// Usage: solver_bench [PACK...] [--baseline-limit N] [--random N] [--census]; without packs it reads
+// every text pack in levels/. --random N compares on N random open levels of par 7 to 10 instead;
+// --census counts, per level, the boards that any search proving the least cost has to face.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,7 +31,10 @@ struct BaselineResult {
 
 // The plain search: Dijkstra over whole boards, the block layer as the key of a std::map holding the
 // least known cost, and a priority queue of (cost, board). No bound, no compact states.
-BaselineResult baselineSearch(const Layer& cells, size_t limit)
+// settle(cost, board) sees every board as its least cost becomes final and returns true to stop
+// there; it is a template parameter so that the timed baseline pays no call for it.
+template <class Settle>
+BaselineResult plainSearch(const Layer& cells, size_t limit, Settle&& settle)
 {
     BaselineResult result;
     const Board start = startBoard(cells);
@@ -45,7 +49,7 @@ BaselineResult baselineSearch(const Layer& cells, size_t limit)
         if (best[layer] < cost)
             continue;
         board.blockLayer = layer;
-        if (isSolvedBoard(board)) {
+        if (settle(cost, board)) {
             result.finished = true;
             result.par = cost;
             return result;
@@ -64,6 +68,44 @@ BaselineResult baselineSearch(const Layer& cells, size_t limit)
     }
     result.finished = true;
     return result;
+}
+
+// The baseline: the plain search, stopping at the first solved board.
+BaselineResult baselineSearch(const Layer& cells, size_t limit)
+{
+    return plainSearch(cells, limit, [](int, const Board& board) { return isSolvedBoard(board); });
+}
+
+// What any search that proves a least cost faces on a level: every board the plain search reaches,
+// those whose cost plus the solver's bound stays below par (A* with that bound expands them all),
+// and those within half of par of the start (one side of a search from both ends meeting in the
+// middle covers them).
+void printCensus(const std::string& label, const Layer& cells, size_t limit)
+{
+    const TurnBound bound(cells);
+    std::vector<int> costs;
+    std::vector<int> totals;
+    int par = -1;
+    const BaselineResult search = plainSearch(cells, limit, [&](int cost, const Board& board) {
+        if (par < 0 && isSolvedBoard(board))
+            par = cost;
+        costs.push_back(cost);
+        const int estimate = bound.estimate(board);
+        if (estimate != TurnBound::Unreachable)
+            totals.push_back(cost + estimate);
+        return false;
+    });
+    if (!search.finished) {
+        std::printf("%-28s gave up after %zu boards\n", label.c_str(), limit);
+        return;
+    }
+    if (par < 0) {
+        std::printf("%-28s %5s %10zu\n", label.c_str(), "none", costs.size());
+        return;
+    }
+    const auto belowPar = std::count_if(totals.begin(), totals.end(), [&](int total) { return total < par; });
+    const auto withinHalf = std::count_if(costs.begin(), costs.end(), [&](int cost) { return cost <= par / 2; });
+    std::printf("%-28s %5d %10zu %10td %10td\n", label.c_str(), par, costs.size(), belowPar, withinHalf);
 }
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -119,13 +161,16 @@ int main(int argc, char** argv)
     std::vector<std::string> packs;
     size_t baselineLimit = 2'000'000;
     int randomLevels = 0;
+    bool census = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf("Usage: solver_bench [PACK...] [--baseline-limit N] [--random N]\n"
+            std::printf("Usage: solver_bench [PACK...] [--baseline-limit N] [--random N] [--census]\n"
                         "Solves every level of the packs (default: the text packs in %s) with the solver and\n"
                         "with a plain baseline search that stops after N stored boards (default 2000000).\n"
                         "--random N compares on N random open levels of par 7 to 10 instead.\n"
+                        "--census times nothing: per level it counts the boards the plain search reaches,\n"
+                        "those whose cost plus the solver's bound is below par, and those within half of par.\n"
                         "The last line is the baseline's time over the solver's, summed over the levels both solved.\n",
                         GLISSADE_LEVELS_DIR);
             return 0;
@@ -134,6 +179,8 @@ int main(int argc, char** argv)
             baselineLimit = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--random" && i + 1 < argc)
             randomLevels = std::atoi(argv[++i]);
+        else if (arg == "--census")
+            census = true;
         else
             packs.push_back(arg);
     }
@@ -150,6 +197,17 @@ int main(int argc, char** argv)
     }
     if (randomLevels > 0)
         loadedPacks.push_back(randomPack(randomLevels));
+
+    if (census) {
+        std::printf("%-28s %5s %10s %10s %10s\n", "level", "par", "reachable", "below par", "half par");
+        for (const LevelPack& pack : loadedPacks)
+            for (size_t n = 0; n < pack.levels.size(); ++n) {
+                const std::string name = std::filesystem::path(pack.path).stem().string();
+                printCensus(name + " " + std::to_string(n + 1), pack.levels[n].cells, baselineLimit);
+                std::fflush(stdout);
+            }
+        return 0;
+    }
 
     double solverTotal = 0, baselineTotal = 0, solverAll = 0;
     size_t solverExpanded = 0, baselineExpanded = 0, levels = 0, compared = 0, unsolved = 0;
