@@ -200,12 +200,13 @@ int main(int argc, char** argv)
 
     if (census) {
         std::printf("%-28s %5s %10s %10s %10s\n", "level", "par", "reachable", "below par", "half par");
-        for (const LevelPack& pack : loadedPacks)
+        for (const LevelPack& pack : loadedPacks) {
+            const std::string name = std::filesystem::path(pack.path).stem().string();
             for (size_t n = 0; n < pack.levels.size(); ++n) {
-                const std::string name = std::filesystem::path(pack.path).stem().string();
                 printCensus(name + " " + std::to_string(n + 1), pack.levels[n].cells, baselineLimit);
                 std::fflush(stdout);
             }
+        }
         return 0;
     }
 
