@@ -23,4 +23,4 @@ Layer cellsFromRecord(const LevelRecordBytes& record);
 LevelRecordBytes makeLevelRecord(const std::string& title, const Layer& cells);
 
 // How many complete level records a pack file of this many bytes holds.
-constexpr long levelCountForSize(long bytes) { return bytes < 0 ? 0 : bytes / LevelRecordSize; }
+constexpr int64_t levelCountForSize(int64_t bytes) { return bytes < 0 ? 0 : bytes / LevelRecordSize; }

@@ -67,10 +67,11 @@ bool isRegularFile(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-long fileSize(FILE* file)
+int64_t fileSize(FILE* file)
 {
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
+    // fseeko/ftello with a 64-bit off_t: on the 32-bit consoles ftell's long stops at 2 GiB.
+    fseeko(file, 0, SEEK_END);
+    const int64_t size = ftello(file);
     std::rewind(file);
     return size;
 }
@@ -108,7 +109,7 @@ bool preparePack(int32_t startMode)
         return false;
 
     // A (sparse) file of many gigabytes must not overflow the level index or the record table.
-    game.levelCount = static_cast<int32_t>(std::min<long>(levelCountForSize(fileSize(game.packFile)), MaxLevelCount));
+    game.levelCount = static_cast<int32_t>(std::min<int64_t>(levelCountForSize(fileSize(game.packFile)), MaxLevelCount));
     loadRecords();
     if (startMode == 1) {
         const int level = firstLevelWithoutRecord();
@@ -137,7 +138,7 @@ bool readLevel(uint8_t* cells, FILE* file, int32_t index)
     if (!file || index < 0)
         return false;
     LevelRecordBytes record{};
-    if (std::fseek(file, static_cast<long>(index) * LevelRecordSize, SEEK_SET) != 0)
+    if (fseeko(file, static_cast<off_t>(index) * LevelRecordSize, SEEK_SET) != 0)
         return false;
     if (std::fread(record.data(), 1, record.size(), file) != record.size())
         return false;

@@ -47,4 +47,4 @@ bool readLevel(uint8_t* cells, FILE* file, int32_t index);
 bool isRegularFile(const std::string& path);
 
 // The size of an open file in bytes; the read position is left at the start.
-long fileSize(FILE* file);
+int64_t fileSize(FILE* file);

@@ -224,7 +224,7 @@ TEST_F(LevelPackTest, EnormousPackIsCappedNotOverflowed)
 {
     // A sparse file far larger than any pack: its level count would not fit the level index.
     writeFile("kubrill/huge.lpk", namedLevel("First"));
-    ASSERT_EQ(truncate("kubrill/huge.lpk", 1L << 40), 0);
+    ASSERT_EQ(truncate("kubrill/huge.lpk", off_t{1} << 40), 0);
     choosePack("huge");
     ASSERT_TRUE(preparePack(1));
     EXPECT_EQ(game.levelCount, MaxLevelCount);
