@@ -74,3 +74,10 @@ constexpr Direction arrowDirection(uint8_t arrow)
     default: return DirUp;
     }
 }
+
+// A block travelling in dir turns on entering this ground when it is an arrow pointing another way;
+// an arrow pointing its own way is passed over like floor.
+constexpr bool turnsBlock(uint8_t ground, Direction travelling)
+{
+    return isArrowCode(ground) && arrowDirection(ground) != travelling;
+}

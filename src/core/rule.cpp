@@ -56,7 +56,7 @@ PushOutcome walkPush(const Board& board, int column, int row, Direction dir, OnL
             r += rowStep(d);
             onStep(cellIndex(c, r));
             const uint8_t ground = board.groundLayer[cellIndex(c, r)];
-            if (isArrowCode(ground) && arrowDirection(ground) != d) {
+            if (turnsBlock(ground, d)) {
                 d = arrowDirection(ground);
                 turned = true;
             }

@@ -71,5 +71,8 @@ bool isSolvedBoard(const Board& board);
 // Moves the block codes 2 to 5 of a freshly read level out of the ground into the block layer.
 void splitLayers(Board& board);
 
+// The turn counter of an attempt stops here, and so does every par and record the game can show.
+constexpr uint16_t MaxTurnCount = 999;
+
 // A count beats the stored record when there is none yet (0) or the record is higher.
 constexpr bool isNewRecord(uint16_t turns, uint16_t record) { return record == 0 || record > turns; }

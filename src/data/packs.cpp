@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/level_record.h"
+#include "core/level_record.h"
 #include "data/records.h"
 #include "game/game_state.h"
 #include "game/level.h"

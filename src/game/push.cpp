@@ -13,8 +13,6 @@
 #include "gfx/layout.h"
 #include "input/controls.h"
 
-constexpr uint16_t MaxTurnCount = 999;
-
 int slideDistance(int col, int row, Direction dir) { return slideDistance(game.board, col, row, dir); }
 
 static void stepBlock(int from, int to, Direction dir, int32_t mode)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/level_record.h"
+#include "core/level_record.h"
 #include "data/packs.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"

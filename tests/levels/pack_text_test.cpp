@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/level_record.h"
+#include "core/level_record.h"
 #include "levels/pack_text.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/level_record.h"
 #include "core/rule.h"
 
 namespace {
@@ -27,14 +28,9 @@ Board startBoard(const Layer& cells)
 std::vector<std::string> structureFaults(const PackLevel& level)
 {
     std::vector<std::string> faults;
-    for (char c : level.title) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
-            faults.push_back("the title holds a control character");
-            break;
-        }
-    }
-    if (level.title.size() > 16)
+    if (hasControlCharacter(level.title))
+        faults.push_back("the title holds a control character");
+    if (level.title.size() > static_cast<size_t>(LevelTitleSize))
         faults.push_back("the title is longer than 16 characters");
 
     std::array<int, 4> blocks{}, balls{};

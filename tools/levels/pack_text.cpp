@@ -12,7 +12,8 @@
 
 #include <unistd.h>
 
-#include "data/level_record.h"
+#include "core/level_record.h"
+#include "core/rule.h"
 
 namespace {
 
@@ -45,8 +46,6 @@ std::string trimmed(const std::string& s)
     const size_t last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
 }
-
-bool isPrintableLatin1(unsigned code) { return (code >= 0x20 && code < 0x7F) || code >= 0xA0; }
 
 // A well-formed sequence of three or four bytes starts at i: a character above U+07FF.
 bool isLongerUtf8Sequence(const std::string& text, size_t i)
@@ -234,7 +233,7 @@ private:
                                                      ? 0
                                                      : value.find_first_not_of(" \t"));
         if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
-            fail(line, at, "Par: must be a whole number from 0 to " + std::to_string(MaxPar));
+            fail(line, at, "Par: must be a whole number from 0 to " + std::to_string(MaxTurnCount));
             return;
         }
         level.par = std::stoi(text);
@@ -283,67 +282,6 @@ std::string describeError(const FormatError& error)
     if (error.line <= 0)
         return error.path + ": " + error.message;
     return error.path + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.message;
-}
-
-char directionLetter(Direction dir)
-{
-    switch (dir) {
-    case DirLeft: return 'L';
-    case DirRight: return 'R';
-    case DirUp: return 'U';
-    default: return 'D';
-    }
-}
-
-std::string formatMoves(const std::vector<PushMove>& moves)
-{
-    std::string text;
-    for (const PushMove& move : moves) {
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(move.column) + "," + std::to_string(move.row) + "," + directionLetter(move.dir);
-    }
-    return text;
-}
-
-std::optional<std::vector<PushMove>> parseMoves(const std::string& text, std::string& error, int& offset)
-{
-    std::vector<PushMove> moves;
-    size_t i = 0;
-    for (;;) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        if (i >= text.size())
-            return moves;
-        const size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
-            ++i;
-        const std::string token = text.substr(start, i - start);
-        offset = static_cast<int>(start);
-        int column = -1, row = -1;
-        char letter = 0;
-        int consumed = 0;
-        if (std::sscanf(token.c_str(), "%2d,%2d,%c%n", &column, &row, &letter, &consumed) != 3 ||
-            consumed != static_cast<int>(token.size()) || token.find_first_of("+- ") != std::string::npos) {
-            error = "move '" + token + "' is not written column,row,direction (for example 3,7,L)";
-            return std::nullopt;
-        }
-        if (!isOnBoard(column, row)) {
-            error = "move '" + token + "' is off the board (columns and rows count from 0 to 14)";
-            return std::nullopt;
-        }
-        Direction dir;
-        switch (letter) {
-        case 'L': dir = DirLeft; break;
-        case 'R': dir = DirRight; break;
-        case 'U': dir = DirUp; break;
-        case 'D': dir = DirDown; break;
-        default:
-            error = "move '" + token + "' has no direction L, R, U or D";
-            return std::nullopt;
-        }
-        moves.push_back(PushMove{column, row, dir});
-    }
 }
 
 LoadedPack parseTextPack(const std::string& path, const std::string& text)
@@ -466,10 +404,9 @@ std::string decompilePack(const LevelPack& pack, std::vector<FormatError>& error
     for (size_t n = 0; n < pack.levels.size(); ++n) {
         const PackLevel& level = pack.levels[n];
         const std::string where = "level " + std::to_string(n + 1);
-        for (char c : level.title)
-            if (!isPrintableLatin1(static_cast<unsigned char>(c)))
-                errors.push_back(FormatError{pack.path, 0, 0,
-                                             where + ": the title holds a control character the text form cannot hold"});
+        if (hasControlCharacter(level.title))
+            errors.push_back(FormatError{pack.path, 0, 0,
+                                         where + ": the title holds a control character the text form cannot hold"});
         if (level.titleFieldHasMore)
             errors.push_back(FormatError{pack.path, 0, 0,
                                          where + ": the title field holds bytes after the title's end, which the "

@@ -8,14 +8,7 @@
 
 #include "core/board.h"
 #include "core/cell_legend.h"
-
-// One push of a solution: the block at (column, row), counted from 0 as on the board, pushed in dir.
-struct PushMove {
-    int column = 0;
-    int row = 0;
-    Direction dir = DirLeft;
-    bool operator==(const PushMove&) const = default;
-};
+#include "core/moves.h"
 
 struct PackLevel {
     std::string title;  // Latin-1 bytes, at most 16
@@ -56,8 +49,6 @@ struct LoadedPack {
     std::vector<FormatError> errors;  // empty when the pack read cleanly
 };
 
-constexpr int MaxPar = 999;  // the game's turn counter stops at 999
-
 
 // Text packs are read strictly; every fault found is reported, with file, line and column.
 LoadedPack parseTextPack(const std::string& path, const std::string& text);
@@ -73,11 +64,6 @@ std::vector<uint8_t> compilePack(const LevelPack& pack);
 // the text form cannot hold, since then the round trip would not give back the same bytes.
 std::string decompilePack(const LevelPack& pack, std::vector<FormatError>& errors);
 
-// Moves written "C,R,D" separated by spaces, D one of L R U D.
-std::string formatMoves(const std::vector<PushMove>& moves);
-// Reads such a list; on a fault returns nothing and sets error and the 0-based offset of the bad move.
-std::optional<std::vector<PushMove>> parseMoves(const std::string& text, std::string& error, int& offset);
-char directionLetter(Direction dir);
 
 // The text pack with Par: and Solution: of some levels set; every other line stays as it was.
 struct SolutionUpdate {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/rule.h"
 #include "levels/commands.h"
 #include "levels/generator.h"
 #include "levels/pack_check.h"
@@ -201,11 +202,11 @@ int runGenerate(const std::vector<std::string>& args)
                 consumed == static_cast<int>(range.size())) {
             } else if (std::sscanf(range.c_str(), "%d%n", &low, &consumed) == 1 &&
                        consumed == static_cast<int>(range.size())) {
-                high = MaxPar;
+                high = MaxTurnCount;
             } else {
                 return usageError("generate: --par needs MIN or MIN-MAX");
             }
-            if (low < 1 || high < low || high > MaxPar)
+            if (low < 1 || high < low || high > MaxTurnCount)
                 return usageError("generate: --par needs 1 <= MIN <= MAX <= 999");
             minPar = low;
             maxPar = high;

@@ -31,7 +31,7 @@ void legEndsFrom(const Layer& ground, int cell, std::vector<uint8_t>& ends)
             if (isObstacleGround(code))
                 break;
             ends.push_back(static_cast<uint8_t>(cellIndex(c, r)));
-            if (isArrowCode(code) && arrowDirection(code) != d)
+            if (turnsBlock(code, d))
                 break;
         }
     }
@@ -139,7 +139,7 @@ TurnBound::TurnBound(const Layer& cells)
                 if (isObstacleGround(code))
                     break;
                 fixedStarts.push_back(cellIndex(c, r));
-                if (isArrowCode(code) && arrowDirection(code) != d)
+                if (turnsBlock(code, d))
                     break;
             }
         }

@@ -1,7 +1,12 @@
 // Level record bytes to titles and cells and back.
-#include "data/level_record.h"
+#include "core/level_record.h"
 
 #include <algorithm>
+
+bool hasControlCharacter(const std::string& title)
+{
+    return std::any_of(title.begin(), title.end(), [](char c) { return !isPrintableLatin1(static_cast<unsigned char>(c)); });
+}
 
 std::string titleFromField(const uint8_t* field)
 {

@@ -13,6 +13,10 @@ constexpr int LevelRecordSize = LevelTitleSize + CellCount;  // 241
 
 using LevelRecordBytes = std::array<uint8_t, LevelRecordSize>;
 
+// A character the game can draw in a title: printable Latin-1, no control characters.
+constexpr bool isPrintableLatin1(unsigned code) { return (code >= 0x20 && code < 0x7F) || code >= 0xA0; }
+bool hasControlCharacter(const std::string& title);
+
 // The title ends at its first zero byte, or after all 16 bytes when none is zero.
 std::string titleFromField(const uint8_t* field);
 
