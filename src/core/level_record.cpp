@@ -21,6 +21,11 @@ Layer cellsFromRecord(const LevelRecordBytes& record)
     return cells;
 }
 
+LevelRecord decodeLevelRecord(const LevelRecordBytes& record)
+{
+    return LevelRecord{titleFromField(record.data()), cellsFromRecord(record)};
+}
+
 LevelRecordBytes makeLevelRecord(const std::string& title, const Layer& cells)
 {
     LevelRecordBytes record{};

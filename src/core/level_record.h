@@ -26,5 +26,9 @@ Layer cellsFromRecord(const LevelRecordBytes& record);
 // Builds a record from a title of at most 16 bytes (zero-padded) and the cell bytes.
 LevelRecordBytes makeLevelRecord(const std::string& title, const Layer& cells);
 
-// How many complete level records a pack file of this many bytes holds.
-constexpr int64_t levelCountForSize(int64_t bytes) { return bytes < 0 ? 0 : bytes / LevelRecordSize; }
+// A level as a record holds it: its title and its cells, blocks not yet split off the ground.
+struct LevelRecord {
+    std::string title;
+    Layer cells{};
+};
+LevelRecord decodeLevelRecord(const LevelRecordBytes& record);

@@ -1,31 +1,34 @@
-// Reading and saving the records file of the open pack.
+// Reading and writing records files.
 #include "data/records.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "data/packs.h"
-#include "game/game_state.h"
+#include "data/files.h"
 
-void loadRecords()
+RecordTable recordsFromBytes(const std::vector<uint8_t>& bytes, int32_t levelCount)
 {
-    game.recordTable.assign(static_cast<size_t>(std::max(game.levelCount, 0)), 0);
-    FILE* file = isRegularFile(game.recordsPath) ? std::fopen(game.recordsPath.c_str(), "rb") : nullptr;
-    if (!file)
-        return;
-    std::vector<uint8_t> bytes(game.recordTable.size() * 2);
-    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    // A short file fills the entries it covers; an odd last byte is a low byte with a high byte of 0.
-    for (size_t i = 0; i < got; ++i)
-        game.recordTable[i / 2] |= static_cast<uint16_t>(bytes[i] << (i % 2 ? 8 : 0));
+    RecordTable table(static_cast<size_t>(std::max(levelCount, 0)), 0);
+    const size_t used = std::min(bytes.size(), table.size() * 2);
+    for (size_t i = 0; i < used; ++i)
+        table[i / 2] |= static_cast<uint16_t>(bytes[i] << (i % 2 ? 8 : 0));
+    return table;
 }
 
-std::vector<uint8_t> recordsFileBytes(const std::vector<uint16_t>& table)
+RecordTable readRecordsFile(const std::string& path, int32_t levelCount)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(levelCount, 0)) * 2);
+    FILE* file = isRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    size_t got = 0;
+    if (file) {
+        got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    bytes.resize(got);
+    return recordsFromBytes(bytes, levelCount);
+}
+
+std::vector<uint8_t> recordsFileBytes(const RecordTable& table)
 {
     std::vector<uint8_t> bytes;
     bytes.reserve(table.size() * 2);
@@ -36,61 +39,8 @@ std::vector<uint8_t> recordsFileBytes(const std::vector<uint16_t>& table)
     return bytes;
 }
 
-static std::string folderOf(const std::string& path)
+bool writeRecordsFile(const std::string& path, const RecordTable& table, std::string& error)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-bool replaceFileSafely(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::string temporary = folderOf(path) + "/.records-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    // mkstemp makes the file private; a records file is as readable as any file the game writes.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-    // An empty table (a pack without levels) writes an empty file; fwrite wants a real buffer even for 0 bytes.
-    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-void saveRecords()
-{
-    std::printf("%s\n\r", game.recordsPath.c_str());
-    std::fflush(stdout);
-    // Without an open pack the table in memory belongs to another pack (or to none):
-    // writing it under this name would spoil that pack's records.
-    if (!game.packFile)
-        return;
-    replaceFileSafely(game.recordsPath, recordsFileBytes(game.recordTable));
-}
-
-uint16_t recordOf(int32_t level)
-{
-    if (level < 0 || level >= static_cast<int32_t>(game.recordTable.size()))
-        return 0;
-    return game.recordTable[static_cast<size_t>(level)];
-}
-
-void setRecord(int32_t level, uint16_t turns)
-{
-    if (level >= 0 && level < static_cast<int32_t>(game.recordTable.size()))
-        game.recordTable[static_cast<size_t>(level)] = turns;
+    const std::vector<uint8_t> bytes = recordsFileBytes(table);
+    return replaceFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }

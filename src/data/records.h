@@ -1,24 +1,23 @@
-// Records files: the best turn count of each level of a pack, two bytes per level, little-endian.
+// Records files: the best turn count of each level of a pack, two bytes per level,
+// little-endian, no header; 0 means no record.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Fills the record table from recordsPath for levelCount levels; missing entries are 0.
-void loadRecords();
+// One best turn count per level of a pack; 0 means no record.
+using RecordTable = std::vector<uint16_t>;
 
-// Writes the record table to recordsPath, printing the path first. The old file is
-// replaced only once the new content is safely on disk; nothing is written while no pack is open.
-void saveRecords();
+// The table for levelCount levels from a records file's bytes: bytes past 2 x levelCount
+// are ignored, entries a short file does not cover are 0, and an odd last byte is a low byte.
+RecordTable recordsFromBytes(const std::vector<uint8_t>& bytes, int32_t levelCount);
 
-// The record of a level of the open pack, 0 (none) for any index outside the table.
-uint16_t recordOf(int32_t level);
-void setRecord(int32_t level, uint16_t turns);
+// The table read from the file at path; a file that does not open (or is no regular file) gives all 0.
+RecordTable readRecordsFile(const std::string& path, int32_t levelCount);
 
 // The bytes of a records file holding these entries.
-std::vector<uint8_t> recordsFileBytes(const std::vector<uint16_t>& table);
+std::vector<uint8_t> recordsFileBytes(const RecordTable& table);
 
-// Replaces `path` with `bytes` through a temporary file in the same folder and a rename.
-// On any failure the old file is left as it was and the temporary file removed.
-bool replaceFileSafely(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes the table as the file at path through the safe replacing writer; false when nothing was written.
+bool writeRecordsFile(const std::string& path, const RecordTable& table, std::string& error);

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "core/board.h"
+#include "data/pack_list.h"
+#include "data/records.h"
 #include "gfx/image_set.h"
 #include "input/controls.h"
-
-using PackList = std::vector<std::string>;
-// One best turn count per level of the open pack; 0 means no record. Always levelCount entries.
-using RecordTable = std::vector<uint16_t>;
 
 struct GameState {
     // The level on the board.
@@ -29,7 +27,7 @@ struct GameState {
     int32_t levelCount = 0;
     int32_t levelIndex = 0;
     std::string levelTitle;
-    RecordTable recordTable;
+    RecordTable recordTable;  // always levelCount entries
 
     // Screen and artwork.
     SDL_Surface* display = nullptr;

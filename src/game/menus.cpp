@@ -3,10 +3,8 @@
 
 #include <string>
 
-#include "data/packs.h"
-#include "data/records.h"
+#include "game/session.h"
 #include "game/game_state.h"
-#include "game/level.h"
 #include "game/startup.h"
 #include "gfx/board_screen.h"
 #include "gfx/images.h"

@@ -1,10 +1,8 @@
 // The play loop.
 #include "game/play_loop.h"
 
-#include "data/packs.h"
-#include "data/records.h"
+#include "game/session.h"
 #include "game/game_state.h"
-#include "game/level.h"
 #include "game/menus.h"
 #include "game/push.h"
 #include "game/startup.h"

@@ -4,10 +4,8 @@
 #include <string>
 
 #include "core/rule.h"
-#include "data/packs.h"
-#include "data/records.h"
+#include "game/session.h"
 #include "game/game_state.h"
-#include "game/level.h"
 #include "gfx/board_screen.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"

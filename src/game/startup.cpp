@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/packs.h"
+#include "game/session.h"
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/play_loop.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "data/records.h"
+#include "game/session.h"
 #include "game/game_state.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"

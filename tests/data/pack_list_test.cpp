@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/packs.h"
-#include "game/game_fixture.h"
-#include "game/game_state.h"
+#include "data/pack_list.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -57,30 +56,26 @@ TEST_F(PackListFile, IsReadFromTheDataFolder)
 {
     for (const PackListCase& c : packListCases) {
         writeFile("kubrill/packs.list", c.text);
-        game.packList.clear();
-        loadPackList();
-        EXPECT_EQ(game.packList, c.expected) << c.name;
+        EXPECT_EQ(readPackList(PackListPath), c.expected) << c.name;
     }
 }
 
 TEST_F(PackListFile, MissingFileOrFolderGivesNoPacks)
 {
-    loadPackList();
-    EXPECT_TRUE(game.packList.empty());
+    EXPECT_TRUE(readPackList(PackListPath).empty());
 
     // A folder where the list should be is no list either.
     writeFile("kubrill/packs.list/inside", "alpha123\n");
-    loadPackList();
-    EXPECT_TRUE(game.packList.empty());
+    EXPECT_TRUE(readPackList(PackListPath).empty());
 }
 
 TEST_F(PackListFile, ZeroBytesAreKept)
 {
     // The name keeps the byte, and so is no safe file name (the path would be cut short).
     writeFile("kubrill/packs.list", std::string("ab\0cd\n", 6));
-    loadPackList();
-    ASSERT_EQ(game.packList, Names{std::string("ab\0cd", 5)});
-    EXPECT_FALSE(isSafePackName(game.packList[0]));
+    const PackList names = readPackList(PackListPath);
+    ASSERT_EQ(names, Names{std::string("ab\0cd", 5)});
+    EXPECT_FALSE(isSafePackName(names[0]));
 }
 
 TEST(IsSafePackName, RefusesNamesThatLeaveTheDataFolder)
@@ -95,6 +90,12 @@ TEST(IsSafePackName, RefusesNamesThatLeaveTheDataFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(isSafePackName(c.name), c.safe) << '"' << c.name << '"';
+}
+
+TEST(PackFilePaths, LieInTheDataFolder)
+{
+    EXPECT_EQ(packFilePath("alpha123"), "./kubrill/alpha123.lpk");
+    EXPECT_EQ(recordsFilePath("alpha123"), "./kubrill/alpha123.scd");
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "core/rule.h"
-#include "data/packs.h"
-#include "data/records.h"
+#include "game/session.h"
 #include "game/game_fixture.h"
-#include "game/level.h"
 #include "game/push.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"

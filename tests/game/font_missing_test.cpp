@@ -31,7 +31,7 @@ ChildResult runGameIn(const std::string& wrapper)
     return result;
 }
 
-using FontMissingTest = TempDirTest;
+using FontMissingTest = GameTest;
 
 // The message and the status are checked with the other start-up failures; here the
 // run goes under valgrind, which must find every allocation freed on the way out.

@@ -7,96 +7,22 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "core/cell_legend.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 
 namespace fs = std::filesystem;
 
-void writeFile(const std::string& path, const std::string& bytes)
+void GameTest::SetUp()
 {
-    const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty())
-        fs::create_directories(parent);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-bool fileExists(const std::string& path) { return fs::exists(path); }
-
-static uint8_t codeForLegend(char symbol)
-{
-    const int code = cellCodeForChar(symbol);
-    return static_cast<uint8_t>(code < 0 ? 0 : code);
-}
-
-Layer layerFromRows(const std::vector<std::string>& rows)
-{
-    Layer cells{};
-    for (int row = 0; row < static_cast<int>(rows.size()) && row < BoardSize; ++row)
-        for (int column = 0; column < static_cast<int>(rows[row].size()) && column < BoardSize; ++column)
-            cells[cellIndex(column, row)] = codeForLegend(rows[row][column]);
-    return cells;
-}
-
-std::string levelRecord(const std::string& title, const Layer& cells)
-{
-    std::string record(16, '\0');
-    record.replace(0, std::min<size_t>(title.size(), 16), title.substr(0, 16));
-    record.append(reinterpret_cast<const char*>(cells.data()), cells.size());
-    return record;
-}
-
-std::string levelRecord(const std::string& title, const std::vector<std::string>& rows)
-{
-    return levelRecord(title, layerFromRows(rows));
-}
-
-void writePack(const std::string& name, const std::vector<std::string>& records)
-{
-    std::string bytes;
-    for (const std::string& record : records)
-        bytes += record;
-    writeFile("kubrill/" + name + ".lpk", bytes);
-}
-
-std::string recordBytes(const std::vector<uint16_t>& entries)
-{
-    std::string bytes;
-    for (uint16_t entry : entries) {
-        bytes.push_back(static_cast<char>(entry & 0xFF));
-        bytes.push_back(static_cast<char>(entry >> 8));
-    }
-    return bytes;
-}
-
-void TempDirTest::SetUp()
-{
-    previousDirectory = fs::current_path().string();
-    char pattern[] = "/tmp/glissade-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
-    fs::current_path(directory);
+    TempDirTest::SetUp();
     resetGameState();
 }
 
-void TempDirTest::TearDown()
+void GameTest::TearDown()
 {
     resetGameState();
-    fs::current_path(previousDirectory);
-    std::error_code ignored;
-    fs::remove_all(directory, ignored);
+    TempDirTest::TearDown();
 }
 
 void ScreenTest::SetUpTestSuite()
@@ -122,7 +48,7 @@ void ScreenTest::TearDownTestSuite() { releaseAssets(); }
 
 void ScreenTest::SetUp()
 {
-    TempDirTest::SetUp();
+    GameTest::SetUp();
     ASSERT_NE(game.display, nullptr);
     ASSERT_NE(game.images.hudFont, nullptr);
 }

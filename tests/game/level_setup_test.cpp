@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/packs.h"
+#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
-#include "game/level.h"
 
 namespace {
 
@@ -23,11 +22,11 @@ const std::vector<std::string> secondRows = {
     "...b...",
 };
 
-class LevelSetupTest : public TempDirTest {
+class LevelSetupTest : public GameTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
+        GameTest::SetUp();
         Layer withStrangeByte = layerFromRows(secondRows);
         withStrangeByte[cellIndex(14, 14)] = 200;
         writePack("pack", {levelRecord("First", firstRows), levelRecord("Second", withStrangeByte)});

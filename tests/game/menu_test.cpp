@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "data/packs.h"
+#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
-#include "game/level.h"
 #include "game/menus.h"
 #include "input/controls.h"
 

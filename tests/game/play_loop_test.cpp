@@ -11,10 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "data/packs.h"
+#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
-#include "game/level.h"
 #include "game/play_loop.h"
 #include "gfx/layout.h"
 #include "input/controls.h"

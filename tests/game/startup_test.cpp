@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "data/child_process.h"
-#include "data/packs.h"
+#include "support/child_process.h"
+#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
 #include "game/startup.h"
@@ -60,7 +60,7 @@ ProgramRun runGameBinary(const char* videoDriver)
     return run;
 }
 
-class StartupTest : public TempDirTest {
+class StartupTest : public GameTest {
 protected:
     // The game's working directory: its font and a pack list.
     void layOutRunDirectory()

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/rule.h"
-#include "board_rows.h"
+#include "support/board_rows.h"
 
 namespace {
 

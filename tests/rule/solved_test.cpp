@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/rule.h"
-#include "board_rows.h"
+#include "support/board_rows.h"
 
 namespace {
 

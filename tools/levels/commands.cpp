@@ -1,5 +1,6 @@
 // compile, decompile and check: the pack file commands of glissade-levels.
-#include "levels/commands.h"
+#include "commands.h"
+#include "data/files.h"
 
 #include <cstdio>
 
@@ -72,7 +73,7 @@ int runCompile(const std::vector<std::string>& args)
         return ExitFailed;
     }
     const std::vector<uint8_t> bytes = compilePack(loaded.pack);
-    if (!writeFileAtomically(output, std::string(bytes.begin(), bytes.end()), error)) {
+    if (!replaceFileSafely(output, std::string(bytes.begin(), bytes.end()), error)) {
         std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
         return ExitFailed;
     }
@@ -97,7 +98,7 @@ int runDecompile(const std::vector<std::string>& args)
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
     }
-    if (!writeFileAtomically(output, text, error)) {
+    if (!replaceFileSafely(output, text, error)) {
         std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
         return ExitFailed;
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/commands.h"
+#include "commands.h"
 
 namespace {
 

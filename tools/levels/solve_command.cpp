@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands.h"
 #include "core/rule.h"
-#include "levels/commands.h"
+#include "data/files.h"
 #include "levels/generator.h"
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
@@ -146,7 +147,7 @@ int runSolve(const std::vector<std::string>& args)
 
     if (write && status == ExitOk) {
         std::string error;
-        if (!writeFileAtomically(path, rewriteSolutions(loaded.pack, updates), error)) {
+        if (!replaceFileSafely(path, rewriteSolutions(loaded.pack, updates), error)) {
             std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
             return ExitFailed;
         }
@@ -271,7 +272,7 @@ int runGenerate(const std::vector<std::string>& args)
         std::fwrite(text.data(), 1, text.size(), stdout);
     } else {
         std::string error;
-        if (!writeFileAtomically(output, text, error)) {
+        if (!replaceFileSafely(output, text, error)) {
             std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
             return ExitFailed;
         }

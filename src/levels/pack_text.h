@@ -73,10 +73,6 @@ struct SolutionUpdate {
 };
 std::string rewriteSolutions(const LevelPack& pack, const std::vector<SolutionUpdate>& updates);
 
-// File helpers: whole-file reads, and writes through a temporary file renamed into place,
-// so that a failed write never leaves a damaged file behind.
-bool readWholeFile(const std::string& path, std::string& contents, std::string& error);
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
 
 // Latin-1 bytes to UTF-8 and back; fromUtf8 fails on bad UTF-8 or a character above U+00FF.
 std::string latin1ToUtf8(const std::string& latin1);

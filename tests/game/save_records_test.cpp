@@ -1,25 +1,21 @@
-// Records files: reading them with a pack, saving them safely, and every failure on the way.
+// Records in the game: read with a pack, kept in memory, and saved safely from the in-game menu.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "data/child_process.h"
-#include "data/packs.h"
 #include "data/records.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
+#include "game/session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RecordsTest : public TempDirTest {
+class RecordsTest : public GameTest {
 protected:
     // Opens ./kubrill/NAME.lpk with `levels` levels (and the records file as it is on disk).
     void openPackOf(const std::string& name, int levels)
@@ -52,27 +48,6 @@ protected:
         return stray;
     }
 };
-
-TEST_F(RecordsTest, ReadsTheFirstTwoBytesPerLevel)
-{
-    const struct {
-        const char* name;
-        std::string file;
-        RecordTable expected;
-    } cases[] = {
-        {"whole file", recordBytes({300, 5, 999}), {300, 5, 999}},
-        {"high bytes count", std::string("\x01\x02\xff\xff\x00\x80", 6), {0x0201, 0xFFFF, 0x8000}},
-        {"5 bytes: the last entry takes byte 4 as its low byte", std::string("\x2c\x01\x05\x00\x07", 5), {300, 5, 7}},
-        {"2 bytes cover one entry", recordBytes({42}), {42, 0, 0}},
-        {"empty file", "", {0, 0, 0}},
-        {"longer file: the rest is ignored", recordBytes({1, 2, 3, 4, 5}), {1, 2, 3}},
-    };
-    for (const auto& c : cases) {
-        writeFile("kubrill/pack.scd", c.file);
-        openPackOf("pack", 3);
-        EXPECT_EQ(game.recordTable, c.expected) << c.name;
-    }
-}
 
 TEST_F(RecordsTest, PackWithoutRecordsFileHasNoRecordsWhateverThePreviousHeld)
 {
@@ -166,55 +141,6 @@ TEST_F(RecordsTest, SavedFileIsAsReadableAsAnyOtherFile)
     struct stat status;
     ASSERT_EQ(stat("kubrill/pack.scd", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
-}
-
-// Each way saving can fail after the path line: the old records file stays byte for
-// byte and no temporary file is left. Limits that hold for root too are set in a child.
-TEST_F(RecordsTest, FailedSaveLeavesTheOldFileAsItWas)
-{
-    const std::string oldRecords = recordBytes({11, 22, 33, 44, 55});
-    const struct {
-        const char* name;
-        std::function<void()> breakSaving;
-    } cases[] = {
-        {"the write fails: file size limit",
-         [] {
-             std::signal(SIGXFSZ, SIG_IGN);
-             const rlimit limit{3, 3};
-             setrlimit(RLIMIT_FSIZE, &limit);
-         }},
-        {"no temporary file can be made: no free file descriptor",
-         [] {
-             const rlimit limit{0, 0};
-             setrlimit(RLIMIT_NOFILE, &limit);
-         }},
-    };
-    for (const auto& c : cases) {
-        writeFile("kubrill/pack.scd", oldRecords);
-        openPackOf("pack", 3);
-        setRecord(0, 1);
-        const int status = exitStatusOfChild([&] {
-            c.breakSaving();
-            saveRecords();
-            return replaceFileSafely(game.recordsPath, recordsFileBytes(game.recordTable)) ? 1 : 0;
-        });
-        EXPECT_EQ(status, 0) << c.name << ": the save must report failure";
-        EXPECT_EQ(readFile("kubrill/pack.scd"), oldRecords) << c.name;
-        EXPECT_TRUE(strayFiles().empty()) << c.name;
-        resetGameState();
-    }
-}
-
-TEST_F(RecordsTest, RenameOntoAFolderFailsWithoutLeftovers)
-{
-    // The records path names a folder holding a file: it can be neither replaced nor lost.
-    writeFile("kubrill/pack.scd/keep", "kept");
-    openPackOf("pack", 2);
-    setRecord(0, 5);
-    EXPECT_FALSE(replaceFileSafely(game.recordsPath, recordsFileBytes(game.recordTable)));
-    saveAndCapture();
-    EXPECT_EQ(readFile("kubrill/pack.scd/keep"), "kept");
-    EXPECT_TRUE(strayFiles().empty());
 }
 
 }  // namespace

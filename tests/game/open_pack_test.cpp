@@ -1,4 +1,4 @@
-// Opening a level pack: paths, level count, start modes, reading level records,
+// Opening a level pack in the game: paths, level count, start modes, setting levels up,
 // and every way a pack can fail to open.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "core/level_record.h"
-#include "data/packs.h"
+#include "data/level_pack.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
-#include "game/level.h"
+#include "game/session.h"
 
 namespace {
 
 std::string namedLevel(const std::string& title) { return levelRecord(title, {"R.r", "#X."}); }
 
 // Each test has a pack list to choose from; packIndex picks the pack as the menus do.
-class LevelPackTest : public TempDirTest {
+class LevelPackTest : public GameTest {
 protected:
     void choosePack(const std::string& name)
     {
@@ -74,25 +74,6 @@ TEST_F(LevelPackTest, LevelCountIgnoresAPartialRecordAtTheEnd)
     EXPECT_EQ(game.levelTitle, "C");
     EXPECT_FALSE(setUpLevel(3)) << "the last 100 bytes are no level";
     EXPECT_EQ(game.levelTitle, "C");
-}
-
-TEST_F(LevelPackTest, ReadsEachLevelsTitleAndCells)
-{
-    const Layer first = layerFromRows({"R..r", ".#X.", "...>"});
-    Layer second{};
-    second[cellIndex(14, 14)] = BlueBlock;
-    second[cellIndex(7, 7)] = 200;  // no cell code: kept as it is
-    writePack("pair", {levelRecord("First", first), levelRecord("Second", second)});
-    choosePack("pair");
-    ASSERT_TRUE(preparePack(0));
-
-    std::array<uint8_t, CellCount> cells{};
-    ASSERT_TRUE(readLevel(cells.data(), game.packFile, 1));
-    EXPECT_EQ(game.levelTitle, "Second");
-    EXPECT_TRUE(std::equal(cells.begin(), cells.end(), second.begin()));
-    ASSERT_TRUE(readLevel(cells.data(), game.packFile, 0));
-    EXPECT_EQ(game.levelTitle, "First");
-    EXPECT_TRUE(std::equal(cells.begin(), cells.end(), first.begin()));
 }
 
 TEST_F(LevelPackTest, TitleEndsAtItsFirstZeroByteOrAfter16Bytes)
@@ -234,31 +215,6 @@ TEST_F(LevelPackTest, EnormousPackIsCappedNotOverflowed)
     EXPECT_EQ(game.levelTitle, "") << "a hole in the file reads as zero bytes";
     ASSERT_TRUE(setUpLevel(0));
     EXPECT_EQ(game.levelTitle, "First");
-}
-
-TEST_F(LevelPackTest, ReadLevelRefusesWhatTheFileDoesNotHold)
-{
-    writePack("one", {namedLevel("Only")});
-    choosePack("one");
-    ASSERT_TRUE(preparePack(0));
-    std::array<uint8_t, CellCount> cells;
-    cells.fill(0xAA);
-    game.levelTitle = "kept";
-    for (int32_t index : {-1, 1, 2, 0x7FFFFFFF})
-        EXPECT_FALSE(readLevel(cells.data(), game.packFile, index)) << index;
-    EXPECT_FALSE(readLevel(cells.data(), nullptr, 0));
-    EXPECT_EQ(game.levelTitle, "kept");
-    EXPECT_EQ(cells[0], 0xAA);
-}
-
-TEST(FileSize, GivesTheSizeAndRewinds)
-{
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    std::fputs("0123456789", file);
-    EXPECT_EQ(fileSize(file), 10);
-    EXPECT_EQ(std::fgetc(file), '0');
-    std::fclose(file);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// The session: the pack list, the open pack and its records, and the level on the board.
+// Everything here works on the global GameState through the data layer's readers and writers.
+#pragma once
+
+#include <cstdint>
+
+// Fills the pack list from ./kubrill/packs.list; a missing file gives an empty list.
+void loadPackList();
+
+// Opens the pack at packIndex, loads its records and starts a level: the
+// level the caller put in levelIndex, or with startMode 1 the first level
+// without a record. A pack that does not open leaves the board and the table as they were.
+void openPack(int32_t startMode);
+
+// openPack without starting the level: opens the pack, loads its records and sets
+// levelIndex for the start mode. True when the open pack has a level to start.
+bool preparePack(int32_t startMode);
+
+// True while a pack file is open and levelIndex names one of its levels.
+bool levelInPlay();
+
+// Puts level n of the open pack on the board with the turn count at 0 and shows
+// its title plate for up to 3000 ms. Does nothing when no pack is open or n is no level of it.
+void startLevel(int32_t n);
+
+// The board part of starting a level, without drawing: false when no level was set up.
+bool setUpLevel(int32_t n);
+
+// Composes the play screen with the level's title plate over it and shows it at once.
+void showTitlePlate();
+
+// Writes the record table to recordsPath, printing the path first. The old file is
+// replaced only once the new content is safely on disk; nothing is written while no pack is open.
+void saveRecords();
+
+// The record of a level of the open pack, 0 (none) for any index outside the table.
+uint16_t recordOf(int32_t level);
+void setRecord(int32_t level, uint16_t turns);
