@@ -19,6 +19,7 @@
 
 #include "core/board.h"
 #include "game/game_state.h"
+#include "game/screens.h"
 #include "gfx/board_screen.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
@@ -128,7 +129,7 @@ static int measureInside(const Options& options)
     SDL_Init(SDL_INIT_VIDEO);
     game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
     TTF_Init();
-    if (!game.display || !loadAssets()) {
+    if (!game.display || !loadAssets(game.images)) {
         std::fprintf(stderr, "board_screen_bench: cannot set up the display or open %s in %s\n", FontFileName,
                      options.runDirectory.c_str());
         return 1;
@@ -165,7 +166,7 @@ static int measureInside(const Options& options)
     CALLGRIND_DUMP_STATS_AT("blit");
 
     SDL_FreeSurface(wholeScreen);
-    releaseAssets();
+    releaseAssets(game.images);
     TTF_Quit();
     SDL_Quit();
     return 0;

@@ -14,3 +14,16 @@ void resetGameState()
     game.display = display;
     game.images = images;
 }
+
+uint16_t recordOf(int32_t level)
+{
+    if (level < 0 || level >= static_cast<int32_t>(game.recordTable.size()))
+        return 0;
+    return game.recordTable[static_cast<size_t>(level)];
+}
+
+void setRecord(int32_t level, uint16_t turns)
+{
+    if (level >= 0 && level < static_cast<int32_t>(game.recordTable.size()))
+        game.recordTable[static_cast<size_t>(level)] = turns;
+}

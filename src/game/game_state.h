@@ -40,6 +40,10 @@ struct GameState {
 
 extern GameState game;
 
+// The record of a level of the open pack, 0 (none) for any index outside the table.
+uint16_t recordOf(int32_t level);
+void setRecord(int32_t level, uint16_t turns);
+
 // Puts the game back to its program-start state, closing an open pack file.
 // Used by the tests, which run many scenarios in one process.
 void resetGameState();

@@ -1,11 +1,8 @@
-// The two menus: a pointer over four lines, paced input, and a pack name to leaf through.
+// The title menu and the in-game menu: a pointer over four lines, paced by the shared tick.
 #include "game/menus.h"
 
-#include <string>
-
-#include "game/session.h"
 #include "game/game_state.h"
-#include "game/startup.h"
+#include "game/screens.h"
 #include "gfx/board_screen.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
@@ -25,107 +22,68 @@ static const char* packNameAt(int index)
 // reports that Push chose the selected line. The pack line is line 2 in both menus.
 static bool takeMenuSample(int& selected, int& shownPack)
 {
-    if (!pacedSampleDue(MenuPaceMs))
+    if (!pacedSampleDue(game.lastInputTick, MenuPaceMs))
         return false;
+    const ControlState& controls = game.controls;
     bool chosen = false;
     const int lastPack = static_cast<int>(game.packList.size()) - 1;
-    if (isHeld(CtlDown))
+    if (isHeld(controls, CtlDown))
         selected = nextMenuLine(selected);
-    else if (isHeld(CtlUp))
+    else if (isHeld(controls, CtlUp))
         selected = previousMenuLine(selected);
-    else if (isHeld(CtlPush))
+    else if (isHeld(controls, CtlPush))
         chosen = true;
-    else if (isHeld(CtlRight) && selected == 2 && shownPack < lastPack)
+    else if (isHeld(controls, CtlRight) && selected == MenuPackLine && shownPack < lastPack)
         ++shownPack;
-    else if (isHeld(CtlLeft) && selected == 2 && shownPack > 0)
+    else if (isHeld(controls, CtlLeft) && selected == MenuPackLine && shownPack > 0)
         --shownPack;
-    takePacedSample();
+    takePacedSample(game.lastInputTick);
     return chosen;
-}
-
-static void drawTitleMarker(int line)
-{
-    const int y = TitleMarkerY + MenuLinePitch * line;
-    blitRegion(game.images.imgTitle, TitleMarkerX, y, game.display, TitleMarkerX, y, TileSize, TileSize);
 }
 
 int runTitleMenu()
 {
-    blitWhole(game.images.imgTitle, game.display, 0, 0);
+    drawTitleScreen(game.display, game.images);
     int selected = 0;
     int pointerLine = 0;
-    blitWhole(game.images.imgPointer, game.display, TitleMarkerX, TitleMarkerY);
+    drawTitlePointer(game.display, game.images, pointerLine);
     game.packIndex = 0;
 
     bool chosen = false;
     while (!chosen) {
-        pollControls();
+        pollControls(game.controls);
         if (selected != pointerLine) {
-            drawTitleMarker(pointerLine);
-            blitWhole(game.images.imgPointer, game.display, TitleMarkerX, TitleMarkerY + MenuLinePitch * selected);
+            eraseTitlePointer(game.display, game.images, pointerLine);
+            drawTitlePointer(game.display, game.images, selected);
             pointerLine = selected;
         }
         chosen = takeMenuSample(selected, game.packIndex);
-        blitRegion(game.images.imgTitle, TitlePackField.x, TitlePackField.y, game.display, TitlePackField.x,
-                   TitlePackField.y, TitlePackField.w, TitlePackField.h);
-        drawHudText(TitlePackField.x, TitlePackField.y, packNameAt(game.packIndex));
-        flipDisplay();
+        drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
+        flipDisplay(game.display);
     }
     return selected;
 }
 
-enum GameMenuLine : int {
-    MenuSaveRecords = 0,
-    MenuRestartLevel = 1,
-    MenuPackLine = 2,
-    MenuReboot = 3,
-};
-
-static void drawGameMenuMarker(int line, SDL_Surface* source, int sourceX, int sourceY)
-{
-    blitRegion(source, sourceX, sourceY, game.display, GameMenuScreenX + GameMenuMarkerX,
-               GameMenuScreenY + GameMenuMarkerY + MenuLinePitch * line, TileSize, TileSize);
-}
-
-static void chooseGameMenuLine(int line, int shownPack)
-{
-    switch (line) {
-    case MenuSaveRecords: saveRecords(); break;
-    case MenuRestartLevel: startLevel(game.levelIndex); break;
-    case MenuPackLine:
-        if (shownPack != game.packIndex) {
-            game.packIndex = shownPack;
-            game.levelIndex = 0;
-            openPack(0);
-        }
-        break;
-    default: exitToSystemMenu();
-    }
-}
-
-void runGameMenu()
+GameMenuChoice runGameMenu()
 {
     int selected = MenuSaveRecords;
     int pointerLine = -1;
     int shownPack = game.packIndex;
-    SDL_Surface* panel = game.images.imgGameMenu;
     drawBoardScreen();
-    blitRegion(panel, 0, 0, game.display, GameMenuScreenX, GameMenuScreenY, panel->w, panel->h);
+    drawGameMenuPanel(game.display, game.images);
 
     bool chosen = false;
     while (!chosen) {
-        pollControls();
+        pollControls(game.controls);
         if (selected != pointerLine) {
             if (pointerLine != -1)
-                drawGameMenuMarker(pointerLine, panel, GameMenuMarkerX, GameMenuMarkerY + MenuLinePitch * pointerLine);
-            drawGameMenuMarker(selected, game.images.imgPointer, 0, 0);
+                eraseGameMenuPointer(game.display, game.images, pointerLine);
+            drawGameMenuPointer(game.display, game.images, selected);
             pointerLine = selected;
         }
         chosen = takeMenuSample(selected, shownPack);
-        blitRegion(panel, GameMenuPackField.x, GameMenuPackField.y, game.display, GameMenuPackScreenX,
-                   GameMenuPackScreenY, GameMenuPackField.w, GameMenuPackField.h);
-        drawHudText(GameMenuPackScreenX, GameMenuPackScreenY, packNameAt(shownPack));
-        flipDisplay();
+        drawGameMenuPackName(game.display, game.images, packNameAt(shownPack));
+        flipDisplay(game.display);
     }
-    chooseGameMenuLine(selected, shownPack);
+    return GameMenuChoice{selected, shownPack};
 }

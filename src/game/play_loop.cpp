@@ -1,23 +1,26 @@
-// The play loop.
+// The play loop: it reads the controls, acts by a fixed priority, carries out what the
+// in-game menu chose, and composes the play screen anew on every pass.
 #include "game/play_loop.h"
 
-#include "game/session.h"
 #include "game/game_state.h"
+#include "game/handover.h"
 #include "game/menus.h"
 #include "game/push.h"
-#include "game/startup.h"
-#include "gfx/board_screen.h"
+#include "game/screens.h"
+#include "game/session.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
 
+static bool held(int slot) { return isHeld(game.controls, slot); }
+
 // The push direction: the first held of left, right, up, down; -1 when none is held.
 static int heldPushDirection()
 {
-    if (isHeld(CtlLeft)) return DirLeft;
-    if (isHeld(CtlRight)) return DirRight;
-    if (isHeld(CtlUp)) return DirUp;
-    if (isHeld(CtlDown)) return DirDown;
+    if (held(CtlLeft)) return DirLeft;
+    if (held(CtlRight)) return DirRight;
+    if (held(CtlUp)) return DirUp;
+    if (held(CtlDown)) return DirDown;
     return -1;
 }
 
@@ -30,11 +33,8 @@ static void push(int32_t mode)
 
 static void refuseSkip()
 {
-    drawBoardScreen();
-    blitRegion(game.images.imgMessages, NoSkipPanel.x, NoSkipPanel.y, game.display, PanelScreenX, PanelScreenY,
-               NoSkipPanel.w, NoSkipPanel.h);
-    flipDisplay();
-    waitOrSkip(NoSkipPanelMs);
+    showNoSkipPanel();
+    waitOrSkip(game.controls, NoSkipPanelMs);
 }
 
 static int wrapCursor(int value)
@@ -48,36 +48,53 @@ static int wrapCursor(int value)
 
 static void moveCursorPaced()
 {
-    if (!pacedSampleDue(PlayLoopPaceMs))
+    if (!pacedSampleDue(game.lastInputTick, PlayLoopPaceMs))
         return;
-    takePacedSample();
+    takePacedSample(game.lastInputTick);
     int column = game.cursor.column;
-    if (isHeld(CtlLeft)) --column;
-    if (isHeld(CtlRight)) ++column;
+    if (held(CtlLeft)) --column;
+    if (held(CtlRight)) ++column;
     game.cursor.column = wrapCursor(column);
     int row = game.cursor.row;
-    if (isHeld(CtlUp)) --row;
-    if (isHeld(CtlDown)) ++row;
+    if (held(CtlUp)) --row;
+    if (held(CtlDown)) ++row;
     game.cursor.row = wrapCursor(row);
+}
+
+void carryOutMenuChoice(const GameMenuChoice& choice)
+{
+    switch (choice.line) {
+    case MenuSaveRecords: saveRecords(); break;
+    case MenuRestartLevel: startLevel(game.levelIndex); break;
+    case MenuPackLine:
+        // The pack line with the open pack still shown is the way back to the game.
+        if (choice.shownPack != game.packIndex) {
+            game.packIndex = choice.shownPack;
+            game.levelIndex = 0;
+            openPack(0);
+        }
+        break;
+    default: exitToSystemMenu();
+    }
 }
 
 void playLoopPass()
 {
-    pollControls();
-    if (isHeld(CtlPush)) {
+    pollControls(game.controls);
+    if (held(CtlPush)) {
         push(0);
-    } else if (isHeld(CtlPushFollow)) {
-        push(1);
-    } else if (isHeld(CtlPrevLevel) && isHeld(CtlNextLevel)) {
+    } else if (held(CtlPushFollow)) {
+        push(FollowMode);
+    } else if (held(CtlPrevLevel) && held(CtlNextLevel)) {
         exitToSystemMenu();
-    } else if (isHeld(CtlRestart)) {
+    } else if (held(CtlRestart)) {
         startLevel(game.levelIndex);
-    } else if (isHeld(CtlMenu)) {
-        runGameMenu();
-    } else if (isHeld(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
+    } else if (held(CtlMenu)) {
+        carryOutMenuChoice(runGameMenu());
+    } else if (held(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
         --game.levelIndex;
         startLevel(game.levelIndex);
-    } else if (isHeld(CtlNextLevel) && levelInPlay() && game.levelIndex < game.levelCount - 1) {
+    } else if (held(CtlNextLevel) && levelInPlay() && game.levelIndex < game.levelCount - 1) {
         if (recordOf(game.levelIndex) != 0) {
             ++game.levelIndex;
             startLevel(game.levelIndex);
@@ -88,7 +105,7 @@ void playLoopPass()
         moveCursorPaced();
     }
     drawBoardScreen();
-    flipDisplay();
+    flipDisplay(game.display);
 }
 
 void runPlayLoop()

@@ -1,12 +1,10 @@
 // Playing back a push that the rule worked out, and the completion sequence.
 #include "game/push.h"
 
-#include <string>
-
 #include "core/rule.h"
-#include "game/session.h"
 #include "game/game_state.h"
-#include "gfx/board_screen.h"
+#include "game/screens.h"
+#include "game/session.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
@@ -46,19 +44,6 @@ void slideBlock(Direction dir, int32_t mode)
 
 int isSolved() { return isSolvedBoard(game.board) ? 1 : 0; }
 
-void drawCompletionScreen(bool newRecord, uint16_t turns)
-{
-    drawBoardScreen();
-    if (newRecord) {
-        blitRegion(game.images.imgMessages, RecordPanel.x, RecordPanel.y, game.display, PanelScreenX, PanelScreenY,
-                   RecordPanel.w, RecordPanel.h);
-        return;
-    }
-    blitRegion(game.images.imgMessages, CompletedPanel.x, CompletedPanel.y, game.display, PanelScreenX, PanelScreenY,
-               CompletedPanel.w, CompletedPanel.h);
-    drawHudText(CompletedCountX, CompletedCountY, std::to_string(turns).c_str());
-}
-
 void completeLevel()
 {
     waitMs(SolvedPauseMs);
@@ -68,8 +53,8 @@ void completeLevel()
     if (newRecord)
         setRecord(game.levelIndex, turns);
     drawCompletionScreen(newRecord, turns);
-    flipDisplay();
-    waitOrSkip(CompletionPanelMs);
+    flipDisplay(game.display);
+    waitOrSkip(game.controls, CompletionPanelMs);
 
     ++game.levelIndex;
     if (game.levelIndex > game.levelCount - 1)

@@ -20,7 +20,3 @@ int isSolved();
 
 // Updates the record in memory, shows the result panel and starts the next level.
 void completeLevel();
-
-// Composes the play screen with the result of a solved level over it, without showing it:
-// the "New RECORD!" panel, or the completed panel with the count in its box.
-void drawCompletionScreen(bool newRecord, uint16_t turns);

@@ -8,8 +8,7 @@
 #include "data/pack_list.h"
 #include "data/records.h"
 #include "game/game_state.h"
-#include "gfx/board_screen.h"
-#include "gfx/images.h"
+#include "game/screens.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
 
@@ -89,22 +88,12 @@ bool setUpLevel(int32_t n)
     return true;
 }
 
-void showTitlePlate()
-{
-    drawBoardScreen();
-    blitRegion(game.images.imgMessages, TitlePlate.x, TitlePlate.y, game.display, TitlePlateScreenX,
-               TitlePlateScreenY, TitlePlate.w, TitlePlate.h);
-    // An empty title renders to nothing: the plate then shows empty, for as long as any other.
-    drawHudText(TitleTextX, TitleTextY, game.levelTitle.c_str());
-    flipDisplay();
-}
-
 void startLevel(int32_t n)
 {
     if (!setUpLevel(n))
         return;
     showTitlePlate();
-    waitOrSkip(TitlePlateMs);
+    waitOrSkip(game.controls, TitlePlateMs);
 }
 
 void saveRecords()
@@ -117,17 +106,4 @@ void saveRecords()
         return;
     std::string error;
     writeRecordsFile(game.recordsPath, game.recordTable, error);  // the game reports no failure
-}
-
-uint16_t recordOf(int32_t level)
-{
-    if (level < 0 || level >= static_cast<int32_t>(game.recordTable.size()))
-        return 0;
-    return game.recordTable[static_cast<size_t>(level)];
-}
-
-void setRecord(int32_t level, uint16_t turns)
-{
-    if (level >= 0 && level < static_cast<int32_t>(game.recordTable.size()))
-        game.recordTable[static_cast<size_t>(level)] = turns;
 }

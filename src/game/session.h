@@ -26,13 +26,6 @@ void startLevel(int32_t n);
 // The board part of starting a level, without drawing: false when no level was set up.
 bool setUpLevel(int32_t n);
 
-// Composes the play screen with the level's title plate over it and shows it at once.
-void showTitlePlate();
-
 // Writes the record table to recordsPath, printing the path first. The old file is
 // replaced only once the new content is safely on disk; nothing is written while no pack is open.
 void saveRecords();
-
-// The record of a level of the open pack, 0 (none) for any index outside the table.
-uint16_t recordOf(int32_t level);
-void setRecord(int32_t level, uint16_t turns);

@@ -1,4 +1,4 @@
-// Start-up sequence, title dispatch and the exit hand-over.
+// Start-up sequence and the title dispatch.
 #include "game/startup.h"
 
 #include <SDL.h>
@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/session.h"
 #include "game/game_state.h"
+#include "game/handover.h"
 #include "game/menus.h"
 #include "game/play_loop.h"
+#include "game/session.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
+#include "input/clock.h"
 
 static std::string workingDirectory()
 {
@@ -27,7 +29,7 @@ bool startUp()
     // Read before the library starts its tick counter. Backdated by one menu interval, so
     // the title menu's first paced sample is due at once even where the library's counter
     // already runs before it is started (then this reading is near 0, not far from all later ones).
-    game.lastInputTick = SDL_GetTicks() - (MenuPaceMs + 1);
+    game.lastInputTick = currentTicks() - (MenuPaceMs + 1);
     game.controls.fill(0);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
@@ -41,11 +43,11 @@ bool startUp()
     SDL_JoystickOpen(0);
     SDL_ShowCursor(0);
     TTF_Init();
-    if (!loadAssets()) {
+    if (!loadAssets(game.images)) {
         // Every screen writes text, so without the font there is no game to show.
         std::fprintf(stderr, "glissade: cannot open the font file %s in %s: %s\n", FontFileName,
                      workingDirectory().c_str(), TTF_GetError());
-        releaseAssets();
+        releaseAssets(game.images);
         TTF_Quit();
         SDL_Quit();
         return false;
@@ -66,18 +68,4 @@ int runGame()
     game.levelIndex = 0;
     openPack(startModeForTitleChoice(choice));
     runPlayLoop();
-}
-
-void exitToSystemMenu()
-{
-    releaseAssets();
-    TTF_Quit();
-    SDL_Quit();
-    if (chdir(ConsoleMenuFolder) != 0) {
-        // The menu program is started by its full path all the same.
-    }
-    execl(ConsoleMenuProgram, ConsoleMenuProgram, static_cast<char*>(nullptr));
-    // No console menu here (a desktop): the game simply ends.
-    std::fflush(stdout);
-    std::exit(0);
 }

@@ -1,12 +1,9 @@
-// Composing the play screen from scratch out of the game state.
+// Composing the screens of the game from the artwork and the values they show.
 #include "gfx/board_screen.h"
 
 #include <cstdio>
 
-#include "game/session.h"
-#include "game/game_state.h"
 #include "gfx/images.h"
-#include "gfx/layout.h"
 
 static std::string formatNumber(long value)
 {
@@ -29,41 +26,100 @@ std::string turnsReadout(int turns) { return formatNumber(turns); }
 
 std::string recordReadout(int record) { return record == 0 ? " - " : formatNumber(record); }
 
-static void drawCells()
+static void drawCells(SDL_Surface* display, const ImageSet& images, const Board& board)
 {
-    const ImageSet& images = game.images;
     for (int column = 0; column < BoardSize; ++column) {
         for (int row = 0; row < BoardSize; ++row) {
             const int cell = cellIndex(column, row);
-            const uint8_t block = game.board.blockLayer[cell];
-            const uint8_t ground = game.board.groundLayer[cell];
+            const uint8_t block = board.blockLayer[cell];
+            const uint8_t ground = board.groundLayer[cell];
             const uint8_t shown = isBlockCode(block) ? block : ground;
             // Ground codes of 16 and up have no tile: their rectangle lies right of the strip and draws nothing.
             if (shown != Empty)
-                blitRegion(images.imgTiles, TileSize * shown, 0, game.display, TileSize * column, TileSize * row,
-                           TileSize, TileSize);
+                blitRegion(images.imgTiles, TileSize * shown, 0, display, TileSize * column, TileSize * row, TileSize,
+                           TileSize);
         }
     }
 }
 
-void drawBoardScreen()
+void composePlayScreen(SDL_Surface* display, const ImageSet& images, const PlayScreen& screen)
 {
-    const std::string level = levelReadout(game.levelIndex);
-    const std::string turns = turnsReadout(game.turnCount);
-    const std::string record = recordReadout(recordOf(game.levelIndex));
+    const std::string level = levelReadout(screen.levelIndex);
+    const std::string turns = turnsReadout(screen.turnCount);
+    const std::string record = recordReadout(screen.record);
 
-    const ImageSet& images = game.images;
-    blitWhole(images.imgBoardBackground, game.display, 0, 0);
-    drawCells();
-    blitWhole(images.imgSidePanel, game.display, SidePanelX, 0);
-    blitWhole(images.imgCursor, game.display, TileSize * game.cursor.column, TileSize * game.cursor.row);
-    drawHudText(LevelReadoutX, LevelReadoutY, level.c_str());
-    drawHudText(LevelReadoutX, TurnsReadoutY, turns.c_str());
-    drawHudText(LevelReadoutX, RecordReadoutY, record.c_str());
+    blitWhole(images.imgBoardBackground, display, 0, 0);
+    drawCells(display, images, screen.board);
+    blitWhole(images.imgSidePanel, display, SidePanelX, 0);
+    blitWhole(images.imgCursor, display, TileSize * screen.cursor.column, TileSize * screen.cursor.row);
+    drawHudText(display, images, LevelReadoutX, LevelReadoutY, level.c_str());
+    drawHudText(display, images, LevelReadoutX, TurnsReadoutY, turns.c_str());
+    drawHudText(display, images, LevelReadoutX, RecordReadoutY, record.c_str());
 }
 
-void presentBoard()
+void drawTitlePlate(SDL_Surface* display, const ImageSet& images, const std::string& title)
 {
-    drawBoardScreen();
-    flipDisplay();
+    blitRegion(images.imgMessages, TitlePlate.x, TitlePlate.y, display, TitlePlateScreenX, TitlePlateScreenY,
+               TitlePlate.w, TitlePlate.h);
+    // An empty title renders to nothing: the plate then shows empty, for as long as any other.
+    drawHudText(display, images, TitleTextX, TitleTextY, title.c_str());
+}
+
+void drawMessagePanel(SDL_Surface* display, const ImageSet& images, const Region& panel)
+{
+    blitRegion(images.imgMessages, panel.x, panel.y, display, PanelScreenX, PanelScreenY, panel.w, panel.h);
+}
+
+void drawCompletedCount(SDL_Surface* display, const ImageSet& images, uint16_t turns)
+{
+    drawHudText(display, images, CompletedCountX, CompletedCountY, std::to_string(turns).c_str());
+}
+
+static int titleLineY(int line) { return TitleMarkerY + MenuLinePitch * line; }
+
+void drawTitleScreen(SDL_Surface* display, const ImageSet& images) { blitWhole(images.imgTitle, display, 0, 0); }
+
+void drawTitlePointer(SDL_Surface* display, const ImageSet& images, int line)
+{
+    blitWhole(images.imgPointer, display, TitleMarkerX, titleLineY(line));
+}
+
+void eraseTitlePointer(SDL_Surface* display, const ImageSet& images, int line)
+{
+    blitRegion(images.imgTitle, TitleMarkerX, titleLineY(line), display, TitleMarkerX, titleLineY(line), TileSize,
+               TileSize);
+}
+
+void drawTitlePackName(SDL_Surface* display, const ImageSet& images, const char* name)
+{
+    blitRegion(images.imgTitle, TitlePackField.x, TitlePackField.y, display, TitlePackField.x, TitlePackField.y,
+               TitlePackField.w, TitlePackField.h);
+    drawHudText(display, images, TitlePackField.x, TitlePackField.y, name);
+}
+
+void drawGameMenuPanel(SDL_Surface* display, const ImageSet& images)
+{
+    SDL_Surface* panel = images.imgGameMenu;
+    blitRegion(panel, 0, 0, display, GameMenuScreenX, GameMenuScreenY, panel->w, panel->h);
+}
+
+static int gameMenuMarkerY(int line) { return GameMenuMarkerY + MenuLinePitch * line; }
+
+void drawGameMenuPointer(SDL_Surface* display, const ImageSet& images, int line)
+{
+    blitRegion(images.imgPointer, 0, 0, display, GameMenuScreenX + GameMenuMarkerX,
+               GameMenuScreenY + gameMenuMarkerY(line), TileSize, TileSize);
+}
+
+void eraseGameMenuPointer(SDL_Surface* display, const ImageSet& images, int line)
+{
+    blitRegion(images.imgGameMenu, GameMenuMarkerX, gameMenuMarkerY(line), display, GameMenuScreenX + GameMenuMarkerX,
+               GameMenuScreenY + gameMenuMarkerY(line), TileSize, TileSize);
+}
+
+void drawGameMenuPackName(SDL_Surface* display, const ImageSet& images, const char* name)
+{
+    blitRegion(images.imgGameMenu, GameMenuPackField.x, GameMenuPackField.y, display, GameMenuPackScreenX,
+               GameMenuPackScreenY, GameMenuPackField.w, GameMenuPackField.h);
+    drawHudText(display, images, GameMenuPackScreenX, GameMenuPackScreenY, name);
 }

@@ -1,7 +1,13 @@
-// The play screen: board, cursor, side panel and its three read-outs.
+// The screens of the game drawn from values: the play screen with its side panel and
+// read-outs, the message panels and the title plate over it, and the frames of both menus.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "core/board.h"
+#include "gfx/image_set.h"
+#include "gfx/layout.h"
 
 // The width in characters of each read-out box of the side panel.
 constexpr size_t ReadoutWidth = 5;
@@ -11,7 +17,33 @@ std::string levelReadout(int levelIndex);
 std::string turnsReadout(int turns);
 std::string recordReadout(int record);
 
-// Paints the whole play screen onto the display surface without showing it.
-void drawBoardScreen();
-// Paints the play screen and shows it at once.
-void presentBoard();
+// What the play screen shows besides the artwork.
+struct PlayScreen {
+    const Board& board;
+    Cursor cursor;
+    int32_t levelIndex;
+    uint16_t turnCount;
+    uint16_t record;  // 0: none
+};
+
+// Paints the whole play screen onto the display without showing it.
+void composePlayScreen(SDL_Surface* display, const ImageSet& images, const PlayScreen& screen);
+
+// The level's title on its plate over the board.
+void drawTitlePlate(SDL_Surface* display, const ImageSet& images, const std::string& title);
+// One of the message panels of the message sheet, at its place over the board.
+void drawMessagePanel(SDL_Surface* display, const ImageSet& images, const Region& panel);
+// The turn count in the box of the completed panel.
+void drawCompletedCount(SDL_Surface* display, const ImageSet& images, uint16_t turns);
+
+// The title screen: the whole picture, the pointer on a line or its marker back, and the pack name.
+void drawTitleScreen(SDL_Surface* display, const ImageSet& images);
+void drawTitlePointer(SDL_Surface* display, const ImageSet& images, int line);
+void eraseTitlePointer(SDL_Surface* display, const ImageSet& images, int line);
+void drawTitlePackName(SDL_Surface* display, const ImageSet& images, const char* name);
+
+// The in-game menu panel over the board, its pointer and its pack name.
+void drawGameMenuPanel(SDL_Surface* display, const ImageSet& images);
+void drawGameMenuPointer(SDL_Surface* display, const ImageSet& images, int line);
+void eraseGameMenuPointer(SDL_Surface* display, const ImageSet& images, int line);
+void drawGameMenuPackName(SDL_Surface* display, const ImageSet& images, const char* name);

@@ -1,7 +1,6 @@
 // The image set: built-in BMPs decoded at start-up, the font, and drawing primitives.
 #include "gfx/images.h"
 
-#include "game/game_state.h"
 #include "gfx/embedded_assets.h"
 
 SDL_Surface* loadImage(const unsigned char* data, size_t length)
@@ -16,9 +15,8 @@ SDL_Surface* loadImage(const unsigned char* data, size_t length)
     return converted;
 }
 
-bool loadAssets()
+bool loadAssets(ImageSet& images)
 {
-    ImageSet& images = game.images;
     images.imgBoardBackground = loadImage(BoardBackgroundBmp, BoardBackgroundBmpLength);
     images.imgTitle = loadImage(TitleBmp, TitleBmpLength);
     images.imgPointer = loadImage(PointerBmp, PointerBmpLength);
@@ -33,9 +31,8 @@ bool loadAssets()
     return images.hudFont != nullptr;
 }
 
-void releaseAssets()
+void releaseAssets(ImageSet& images)
 {
-    ImageSet& images = game.images;
     SDL_Surface** surfaces[] = {&images.imgBoardBackground, &images.imgTitle, &images.imgPointer,
                                 &images.imgTiles,           &images.imgSidePanel, &images.imgCursor,
                                 &images.imgMessages,        &images.imgGameMenu};
@@ -75,9 +72,9 @@ void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color col
     SDL_FreeSurface(rendering);
 }
 
-void drawHudText(int x, int y, const char* text)
+void drawHudText(SDL_Surface* display, const ImageSet& images, int x, int y, const char* text)
 {
-    drawText(game.display, x, y, text, SDL_Color{0, 0, 0, 0}, game.images.hudFont);
+    drawText(display, x, y, text, SDL_Color{0, 0, 0, 0}, images.hudFont);
 }
 
-void flipDisplay() { SDL_Flip(game.display); }
+void flipDisplay(SDL_Surface* display) { SDL_Flip(display); }

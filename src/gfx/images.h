@@ -6,15 +6,17 @@
 
 #include <cstddef>
 
+#include "gfx/image_set.h"
+
 constexpr const char* FontFileName = "VeraBd.ttf";
 constexpr int FontPointSize = 12;
 
 // Decodes the eight built-in images into the display's format and opens the font.
 // Returns false when the font file cannot be opened (the images are loaded either way).
-bool loadAssets();
+bool loadAssets(ImageSet& images);
 
 // Frees the images and closes the font, each only if it was loaded.
-void releaseAssets();
+void releaseAssets(ImageSet& images);
 
 // Decodes a BMP held in memory and converts it to the display format; the caller owns the result.
 SDL_Surface* loadImage(const unsigned char* data, size_t length);
@@ -28,8 +30,8 @@ void blitWhole(SDL_Surface* source, SDL_Surface* target, int x, int y);
 // Writes text (Latin-1, rendered solid) with its top-left corner at (x, y). Empty text draws nothing.
 void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color colour, TTF_Font* font);
 
-// Text as every screen of the game writes it: black, in the game's font, on the display.
-void drawHudText(int x, int y, const char* text);
+// Text as every screen of the game writes it: black, in the game's font.
+void drawHudText(SDL_Surface* display, const ImageSet& images, int x, int y, const char* text);
 
 // Shows what was drawn on the display surface.
-void flipDisplay();
+void flipDisplay(SDL_Surface* display);

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "game/game_state.h"
+#include "input/clock.h"
 
 int slotForKey(int32_t key)
 {
@@ -39,58 +39,58 @@ int slotForButton(uint8_t button)
     }
 }
 
-void applyKey(int32_t key, int32_t value)
+void applyKey(ControlState& controls, int32_t key, int32_t value)
 {
     const int slot = slotForKey(key);
     if (slot >= 0)
-        game.controls[slot] = value;
+        controls[slot] = value;
 }
 
-void applyButton(uint8_t button, int32_t value)
+void applyButton(ControlState& controls, uint8_t button, int32_t value)
 {
     const int slot = slotForButton(button);
     if (slot >= 0)
-        game.controls[slot] = value;
+        controls[slot] = value;
 }
 
-void pollControls()
+void pollControls(ControlState& controls)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_KEYDOWN: applyKey(event.key.keysym.sym, 1); break;
-        case SDL_KEYUP: applyKey(event.key.keysym.sym, 0); break;
-        case SDL_JOYBUTTONDOWN: applyButton(event.jbutton.button, 1); break;
-        case SDL_JOYBUTTONUP: applyButton(event.jbutton.button, 0); break;
+        case SDL_KEYDOWN: applyKey(controls, event.key.keysym.sym, 1); break;
+        case SDL_KEYUP: applyKey(controls, event.key.keysym.sym, 0); break;
+        case SDL_JOYBUTTONDOWN: applyButton(controls, event.jbutton.button, 1); break;
+        case SDL_JOYBUTTONUP: applyButton(controls, event.jbutton.button, 0); break;
         default: break;  // mouse, axes, window and quit requests are dropped
         }
     }
 }
 
-bool isHeld(int slot) { return game.controls[slot] == 1; }
+bool isHeld(const ControlState& controls, int slot) { return controls[slot] == 1; }
 
-bool pacedSampleDue(uint32_t intervalMs) { return SDL_GetTicks() - game.lastInputTick > intervalMs; }
+bool pacedSampleDue(uint32_t lastInputTick, uint32_t intervalMs) { return currentTicks() - lastInputTick > intervalMs; }
 
-void takePacedSample() { game.lastInputTick = SDL_GetTicks(); }
+void takePacedSample(uint32_t& lastInputTick) { lastInputTick = currentTicks(); }
 
 void waitMs(uint32_t ms)
 {
-    const uint32_t start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < ms) {
+    const uint32_t start = currentTicks();
+    while (currentTicks() - start < ms) {
     }
 }
 
-void waitOrSkip(uint32_t ms)
+void waitOrSkip(ControlState& controls, uint32_t ms)
 {
-    const uint32_t start = SDL_GetTicks();
-    const uint32_t skipStart = SDL_GetTicks();
+    const uint32_t start = currentTicks();
+    const uint32_t skipStart = currentTicks();
     // The pass that finds the time up still polls, so the control state is current when the wait ends.
     bool running = true;
     while (running) {
-        if (SDL_GetTicks() - start > ms)
+        if (currentTicks() - start > ms)
             running = false;
-        pollControls();
-        if (SDL_GetTicks() - skipStart > SkipGraceMs && isHeld(CtlPush))
+        pollControls(controls);
+        if (currentTicks() - skipStart > SkipGraceMs && isHeld(controls, CtlPush))
             running = false;
     }
 }

@@ -33,22 +33,22 @@ constexpr uint32_t SkipGraceMs = 500;
 int slotForKey(int32_t key);
 int slotForButton(uint8_t button);
 
-void applyKey(int32_t key, int32_t value);
-void applyButton(uint8_t button, int32_t value);
+void applyKey(ControlState& controls, int32_t key, int32_t value);
+void applyButton(ControlState& controls, uint8_t button, int32_t value);
 
 // Drains the event queue into the control state; never blocks. Quit requests are ignored.
-void pollControls();
+void pollControls(ControlState& controls);
 
 // True when the control is held (slots are compared with 1).
-bool isHeld(int slot);
+bool isHeld(const ControlState& controls, int slot);
 
 // True when a paced sample is due: more than intervalMs since lastInputTick (unsigned 32-bit).
-bool pacedSampleDue(uint32_t intervalMs);
+bool pacedSampleDue(uint32_t lastInputTick, uint32_t intervalMs);
 // Takes the paced sample: lastInputTick becomes the current tick count.
-void takePacedSample();
+void takePacedSample(uint32_t& lastInputTick);
 
 // Spins until at least ms milliseconds have gone by; reads no input.
 void waitMs(uint32_t ms);
 // Waits just over ms milliseconds, polling input, and ends early once more than
 // 500 ms have gone by while CtlPush is held.
-void waitOrSkip(uint32_t ms);
+void waitOrSkip(ControlState& controls, uint32_t ms);

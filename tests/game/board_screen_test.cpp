@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_fixture.h"
 #include "game/board_screen_pictures.h"
+#include "game/game_fixture.h"
+#include "game/screens.h"
 #include "gfx/board_screen.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
@@ -126,7 +127,7 @@ TEST_F(BoardScreenTest, EveryCompositionRepaintsTheWholeScreen)
     // Leftovers of a panel, a menu and a title that ran past its plate.
     fillDisplay(displayColour(255, 0, 255));
     blitRegion(game.images.imgMessages, 0, 0, game.display, 80, 90, 79, 60);
-    drawHudText(57, 112, "A title that runs far past its plate");
+    drawHudText(game.display, game.images, 57, 112, "A title that runs far past its plate");
     drawBoardScreen();
 
     EXPECT_TRUE(screenPixels() == clean);

@@ -3,6 +3,7 @@
 
 #include "game/board_screen_pictures.h"
 #include "game/game_fixture.h"
+#include "game/screens.h"
 #include "game/session.h"
 #include "gfx/board_screen.h"
 #include "gfx/layout.h"

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "core/rule.h"
-#include "game/session.h"
 #include "game/game_fixture.h"
+#include "game/screens.h"
 #include "game/push.h"
+#include "game/session.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 

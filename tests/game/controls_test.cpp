@@ -7,6 +7,7 @@
 
 #include "game/game_fixture.h"
 #include "game/game_state.h"
+#include "input/clock.h"
 #include "input/controls.h"
 
 namespace {
@@ -79,10 +80,10 @@ TEST_F(ControlsTest, KeysSetTheirSlotWhileHeld)
     };
     for (const ControlCase& c : cases) {
         pushKey(c.code, true);
-        pollControls();
+        pollControls(game.controls);
         EXPECT_EQ(heldSlots(), c.slots) << c.name << " pressed";
         pushKey(c.code, false);
-        pollControls();
+        pollControls(game.controls);
         EXPECT_EQ(heldSlots(), std::vector<int>{}) << c.name << " released";
     }
 }
@@ -113,10 +114,10 @@ TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
     };
     for (const ControlCase& c : cases) {
         pushButton(static_cast<uint8_t>(c.code), true);
-        pollControls();
+        pollControls(game.controls);
         EXPECT_EQ(heldSlots(), c.slots) << "button " << c.name << " pressed";
         pushButton(static_cast<uint8_t>(c.code), false);
-        pollControls();
+        pollControls(game.controls);
         EXPECT_EQ(heldSlots(), std::vector<int>{}) << "button " << c.name << " released";
     }
 }
@@ -124,7 +125,7 @@ TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
 TEST_F(ControlsTest, AnyJoysticksButtonCounts)
 {
     pushButton(14, true, 3);
-    pollControls();
+    pollControls(game.controls);
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlPush});
 }
 
@@ -132,10 +133,10 @@ TEST_F(ControlsTest, ReleasingOneOfTwoHoldersReleasesTheSlot)
 {
     pushKey(SDLK_LEFT, true);
     pushButton(2, true);
-    pollControls();
+    pollControls(game.controls);
     EXPECT_EQ(game.controls[CtlLeft], 1);
     pushButton(2, false);
-    pollControls();
+    pollControls(game.controls);
     EXPECT_EQ(game.controls[CtlLeft], 0) << "the key is still down, but the slot follows the last event";
 }
 
@@ -146,7 +147,7 @@ TEST_F(ControlsTest, EventsAreAppliedInOrder)
     pushKey(SDLK_SPACE, false);
     pushButton(15, false);
     pushButton(15, true);
-    pollControls();
+    pollControls(game.controls);
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlMenu});
 }
 
@@ -166,7 +167,7 @@ TEST_F(ControlsTest, OtherEventsAreTakenAndIgnored)
     others[5].type = SDL_ACTIVEEVENT;
     for (SDL_Event& event : others)
         ASSERT_EQ(SDL_PushEvent(&event), 0);
-    pollControls();
+    pollControls(game.controls);
     EXPECT_EQ(pendingEvents(), 0) << "the queue is drained";
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlUp}) << "no other event changes a slot";
 }
@@ -174,22 +175,22 @@ TEST_F(ControlsTest, OtherEventsAreTakenAndIgnored)
 TEST_F(ControlsTest, WaitMsWaitsAndReadsNoInput)
 {
     pushKey(SDLK_SPACE, true);
-    const uint32_t start = SDL_GetTicks();
+    const uint32_t start = currentTicks();
     waitMs(60);
-    EXPECT_GE(SDL_GetTicks() - start, 60u);
+    EXPECT_GE(currentTicks() - start, 60u);
     EXPECT_EQ(game.controls[CtlPush], 0);
     EXPECT_EQ(pendingEvents(), 1) << "the press waits in the queue for the next poll";
     waitMs(0);
 }
 
-// How long waitOrSkip(duration) lasts with these events queued before it starts.
+// How long waitOrSkip(game.controls, duration) lasts with these events queued before it starts.
 uint32_t timedWaitOrSkip(uint32_t duration, const std::vector<std::pair<int32_t, bool>>& keys)
 {
     for (auto [key, down] : keys)
         pushKey(key, down);
-    const uint32_t start = SDL_GetTicks();
-    waitOrSkip(duration);
-    return SDL_GetTicks() - start;
+    const uint32_t start = currentTicks();
+    waitOrSkip(game.controls, duration);
+    return currentTicks() - start;
 }
 
 TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
@@ -204,7 +205,7 @@ TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
     EXPECT_GT(took, 500u);
     EXPECT_LT(took, 1500u);
     pushKey(SDLK_SPACE, false);
-    pollControls();
+    pollControls(game.controls);
 
     // The console's X button is the same push.
     pushButton(14, true);
@@ -212,7 +213,7 @@ TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
     EXPECT_GT(took, 500u);
     EXPECT_LT(took, 1500u);
     pushButton(14, false);
-    pollControls();
+    pollControls(game.controls);
 }
 
 TEST_F(ControlsTest, WaitOrSkipRunsItsFullTimeOtherwise)
@@ -238,23 +239,23 @@ TEST_F(ControlsTest, WaitOrSkipLeavesTheControlStateCurrent)
     // A release queued during the wait is seen by the time the wait returns.
     game.controls[CtlRight] = 1;
     pushKey(SDLK_RIGHT, false);
-    waitOrSkip(0);
+    waitOrSkip(game.controls, 0);
     EXPECT_EQ(game.controls[CtlRight], 0);
     EXPECT_EQ(pendingEvents(), 0);
 }
 
 TEST_F(ControlsTest, PacedSampleIsDueOnlyAfterMoreThanTheInterval)
 {
-    takePacedSample();
-    EXPECT_FALSE(pacedSampleDue(PlayLoopPaceMs));
+    takePacedSample(game.lastInputTick);
+    EXPECT_FALSE(pacedSampleDue(game.lastInputTick, PlayLoopPaceMs));
     // The tick count may lie below the interval here: the difference is taken in unsigned 32-bit arithmetic.
-    game.lastInputTick = SDL_GetTicks() - 200;
-    EXPECT_TRUE(pacedSampleDue(PlayLoopPaceMs));
-    EXPECT_TRUE(pacedSampleDue(MenuPaceMs));
-    takePacedSample();
-    EXPECT_FALSE(pacedSampleDue(MenuPaceMs));
+    game.lastInputTick = currentTicks() - 200;
+    EXPECT_TRUE(pacedSampleDue(game.lastInputTick, PlayLoopPaceMs));
+    EXPECT_TRUE(pacedSampleDue(game.lastInputTick, MenuPaceMs));
+    takePacedSample(game.lastInputTick);
+    EXPECT_FALSE(pacedSampleDue(game.lastInputTick, MenuPaceMs));
     waitMs(MenuPaceMs + 1);
-    EXPECT_TRUE(pacedSampleDue(MenuPaceMs));
+    EXPECT_TRUE(pacedSampleDue(game.lastInputTick, MenuPaceMs));
 }
 
 }  // namespace

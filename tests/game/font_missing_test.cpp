@@ -54,16 +54,16 @@ protected:
     void TearDown() override
     {
         fs::copy_file(GLISSADE_FONT_FILE, "VeraBd.ttf");
-        releaseAssets();
-        loadAssets();
+        releaseAssets(game.images);
+        loadAssets(game.images);
         ScreenTest::TearDown();
     }
 };
 
 TEST_F(AssetsWithoutFontTest, LoadingReportsTheMissingFontAndReleasingClosesNoFont)
 {
-    releaseAssets();
-    EXPECT_FALSE(loadAssets());
+    releaseAssets(game.images);
+    EXPECT_FALSE(loadAssets(game.images));
     const ImageSet& images = game.images;
     EXPECT_EQ(images.hudFont, nullptr);
     for (SDL_Surface* image : {images.imgBoardBackground, images.imgTitle, images.imgPointer, images.imgTiles,
@@ -71,8 +71,8 @@ TEST_F(AssetsWithoutFontTest, LoadingReportsTheMissingFontAndReleasingClosesNoFo
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->format->BitsPerPixel, game.display->format->BitsPerPixel);
     }
-    releaseAssets();
-    releaseAssets();  // a second release finds nothing left to free
+    releaseAssets(game.images);
+    releaseAssets(game.images);  // a second release finds nothing left to free
     EXPECT_EQ(images.imgBoardBackground, nullptr);
     EXPECT_EQ(images.imgGameMenu, nullptr);
     EXPECT_EQ(images.hudFont, nullptr);

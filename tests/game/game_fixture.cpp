@@ -9,18 +9,48 @@
 #include <filesystem>
 
 #include "gfx/images.h"
+#include "input/clock.h"
 #include "gfx/layout.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// Far from 0, so that a lastInputTick of 0 at program start lies long before every reading.
+constexpr uint32_t SimulatedStart = 1000000;
+uint32_t simulatedNow = SimulatedStart;
+uint32_t actionTick = 0;
+std::function<void()> pendingAction;
+}  // namespace
+
+uint32_t simulatedTicks()
+{
+    ++simulatedNow;
+    if (pendingAction && simulatedNow - actionTick < 0x80000000u) {
+        const std::function<void()> action = std::move(pendingAction);
+        pendingAction = nullptr;
+        action();
+    }
+    return simulatedNow;
+}
+
+void atSimulatedTick(uint32_t tick, std::function<void()> action)
+{
+    actionTick = tick;
+    pendingAction = std::move(action);
+}
 
 void GameTest::SetUp()
 {
     TempDirTest::SetUp();
     resetGameState();
+    simulatedNow = SimulatedStart;
+    pendingAction = nullptr;
+    useTickSource(simulatedTicks);
 }
 
 void GameTest::TearDown()
 {
+    useTickSource(nullptr);
     resetGameState();
     TempDirTest::TearDown();
 }
@@ -38,13 +68,13 @@ void ScreenTest::SetUpTestSuite()
     char pattern[] = "/tmp/glissade-font-XXXXXX";
     fs::current_path(mkdtemp(pattern));
     fs::copy_file(GLISSADE_FONT_FILE, "VeraBd.ttf");
-    releaseAssets();
-    loadAssets();
+    releaseAssets(game.images);
+    loadAssets(game.images);
     fs::current_path(here);
     fs::remove_all(pattern);
 }
 
-void ScreenTest::TearDownTestSuite() { releaseAssets(); }
+void ScreenTest::TearDownTestSuite() { releaseAssets(game.images); }
 
 void ScreenTest::SetUp()
 {

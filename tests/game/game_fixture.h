@@ -5,12 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "game/game_state.h"
 #include "support/board_rows.h"
 #include "support/scratch.h"
 
-// A scratch folder and a game state as at program start.
+// The game tests' clock: it moves one millisecond with every read, so every wait of the game
+// ends after as many reads as it lasts milliseconds, without sitting through it.
+uint32_t simulatedTicks();
+// Calls action once, on the first read of the clock at or after tick (a look at the screen
+// in the middle of a wait, say); one action at a time.
+void atSimulatedTick(uint32_t tick, std::function<void()> action);
+
+// A scratch folder, a game state as at program start, and the simulated clock.
 class GameTest : public TempDirTest {
 protected:
     void SetUp() override;

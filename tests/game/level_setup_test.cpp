@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
+#include "game/session.h"
+#include "input/clock.h"
 
 namespace {
 
@@ -102,9 +103,9 @@ TEST_F(OpenPackTest, StartsTheChosenLevelAndShowsItsPlate)
     game.levelIndex = 0;
     game.turnCount = 4;
     game.controls[CtlPush] = 1;  // skips the plate after its first 500 ms
-    const uint32_t start = SDL_GetTicks();
+    const uint32_t start = currentTicks();
     openPack(1);
-    EXPECT_GT(SDL_GetTicks() - start, 500u);
+    EXPECT_GT(currentTicks() - start, 500u);
     EXPECT_EQ(game.levelIndex, 1);
     EXPECT_EQ(game.levelTitle, "Second");
     EXPECT_EQ(game.turnCount, 0);
@@ -120,10 +121,10 @@ TEST_F(OpenPackTest, NothingStartsWithoutAnOpenPack)
         game.packList = list;
         game.packIndex = 0;
         game.levelIndex = 0;
-        const uint32_t start = SDL_GetTicks();
+        const uint32_t start = currentTicks();
         openPack(0);
         startLevel(0);  // as restart, next level or "Restart level" would
-        EXPECT_LT(SDL_GetTicks() - start, 400u) << (list.empty() ? "no packs" : list[0]);
+        EXPECT_LT(currentTicks() - start, 400u) << (list.empty() ? "no packs" : list[0]);
         EXPECT_EQ(game.board.blockLayer, Layer{});
     }
 }

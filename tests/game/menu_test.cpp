@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
 #include "game/menus.h"
+#include "game/play_loop.h"
+#include "game/session.h"
+#include "input/clock.h"
 #include "input/controls.h"
 
 namespace {
@@ -19,7 +21,7 @@ protected:
     static void holdPushWithSampleDue()
     {
         game.controls[CtlPush] = 1;
-        game.lastInputTick = SDL_GetTicks() - 1000;
+        game.lastInputTick = currentTicks() - 1000;
     }
 };
 
@@ -54,7 +56,10 @@ TEST_F(MenuTest, GameMenuOpensOnSaveRecordsAndOnTheOpenPack)
     holdPushWithSampleDue();
     std::fflush(stdout);
     ::testing::internal::CaptureStdout();
-    runGameMenu();
+    const GameMenuChoice choice = runGameMenu();
+    EXPECT_EQ(choice.line, MenuSaveRecords);
+    EXPECT_EQ(choice.shownPack, 1);
+    carryOutMenuChoice(choice);
     const std::string printed = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(printed, "./kubrill/two.scd\n\r");

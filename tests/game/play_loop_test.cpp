@@ -4,18 +4,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
 #include "game/play_loop.h"
+#include "game/session.h"
 #include "gfx/layout.h"
+#include "input/clock.h"
 #include "input/controls.h"
 
 namespace {
@@ -47,7 +46,7 @@ protected:
     // A pass on which the cursor's paced sample is due.
     static void passWithSampleDue()
     {
-        game.lastInputTick = SDL_GetTicks() - 1000;
+        game.lastInputTick = currentTicks() - 1000;
         playLoopPass();
     }
 
@@ -141,14 +140,14 @@ TEST_F(PlayLoopTest, CursorWaitsForItsPacedSample)
 {
     hold({CtlRight});
     game.cursor = {5, 5};
-    const uint32_t sampled = SDL_GetTicks();
+    const uint32_t sampled = currentTicks();
     game.lastInputTick = sampled;
     playLoopPass();
-    if (SDL_GetTicks() - sampled <= PlayLoopPaceMs) {
+    if (currentTicks() - sampled <= PlayLoopPaceMs) {
         EXPECT_EQ(game.cursor.column, 5) << "moved before the sample was due";
         EXPECT_EQ(game.lastInputTick, sampled) << "a pass without a due sample re-armed the pacing";
     }
-    const uint32_t beforeSample = SDL_GetTicks();
+    const uint32_t beforeSample = currentTicks();
     passWithSampleDue();
     EXPECT_EQ(game.cursor.column, 6);
     EXPECT_GE(game.lastInputTick, beforeSample) << "the sample did not store the tick count";
@@ -178,12 +177,10 @@ TEST_F(PlayLoopTest, NextLevelOnlyFromASolvedLevelAndNeverPastTheLast)
     // The refusal shows for 2000 ms while the pass waits; halfway through, a look at the
     // display (the wait only polls input, it draws nothing) finds the no-skip panel.
     std::vector<uint16_t> shownHalfway;
-    std::thread look([&shownHalfway] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    atSimulatedTick(currentTicks() + 1000, [&shownHalfway] {
         shownHalfway = displayRegion(game.display, PanelScreenX, PanelScreenY, NoSkipPanel.w, NoSkipPanel.h);
     });
     playLoopPass();
-    look.join();
     EXPECT_EQ(game.levelIndex, 0) << "skipped a level without a record";
     EXPECT_EQ(shownHalfway, displayRegion(game.images.imgMessages, NoSkipPanel.x, NoSkipPanel.y, NoSkipPanel.w,
                                           NoSkipPanel.h))

@@ -8,6 +8,7 @@
 
 #include "core/rule.h"
 #include "game/game_fixture.h"
+#include "game/screens.h"
 #include "game/push.h"
 #include "gfx/board_screen.h"
 

@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "game/session.h"
 #include "game/game_fixture.h"
 #include "game/game_state.h"
+#include "game/handover.h"
+#include "game/menus.h"
+#include "game/session.h"
 #include "game/startup.h"
 #include "input/controls.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST_F(StartupTest, PreparesTheGameForItsTitleMenu)
             if (slot != 0)
                 return 12;
         // A control held when the title menu first runs acts on its first pass.
-        if (!pacedSampleDue(MenuPaceMs))
+        if (!pacedSampleDue(game.lastInputTick, MenuPaceMs))
             return 13;
         if (game.packList != PackList{"first", "second"})
             return 14;

@@ -49,7 +49,7 @@ TEST_F(DrawingTest, EmptyTextDrawsNothingAndDoesNotFail)
     fillDisplay(backdrop);
     const ScreenPixels before = screenPixels();
     drawText(game.display, 57, 112, "", SDL_Color{0, 0, 0, 0}, game.images.hudFont);
-    drawHudText(288, 99, "");
+    drawHudText(game.display, game.images, 288, 99, "");
     EXPECT_TRUE(screenPixels() == before);
 }
 
@@ -57,8 +57,8 @@ TEST_F(DrawingTest, TextDrawnTwiceAtOnePointOverprints)
 {
     const Uint16 backdrop = displayColour(255, 255, 255);
     fillDisplay(backdrop);
-    drawHudText(140, 202, "mine");
-    drawHudText(140, 202, "wall");
+    drawHudText(game.display, game.images, 140, 202, "mine");
+    drawHudText(game.display, game.images, 140, 202, "wall");
     const TextMask first(140, 202, "mine"), second(140, 202, "wall");
     int wrong = 0;
     for (int y = 0; y < ScreenHeight; ++y)
