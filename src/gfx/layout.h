@@ -6,8 +6,19 @@ constexpr int ScreenHeight = 240;
 constexpr int ScreenDepth = 16;
 constexpr int TileSize = 16;
 
+// The images' sizes.
+constexpr int TileCodeCount = 16;
+constexpr int TileStripWidth = TileSize * TileCodeCount;
+constexpr int BoardBackgroundWidth = 242;
+constexpr int SidePanelWidth = ScreenWidth - BoardBackgroundWidth;  // 78
+constexpr int SidePanelHeight = 241;
+constexpr int MessagesWidth = 237;
+constexpr int MessagesHeight = 86;
+constexpr int GameMenuWidth = 158;
+constexpr int GameMenuHeight = 92;
+
 // Play screen.
-constexpr int SidePanelX = 242;
+constexpr int SidePanelX = BoardBackgroundWidth;
 constexpr int LevelReadoutX = 288;
 constexpr int LevelReadoutY = 99;
 constexpr int TurnsReadoutY = 118;

@@ -27,7 +27,10 @@ import tempfile
 import time
 import traceback
 
-SCREEN_W, SCREEN_H = 320, 240
+import game_layout as L
+
+SCREEN_W, SCREEN_H = L.ScreenWidth, L.ScreenHeight
+TILE = L.TileSize
 SKIPPED = 77  # exit status that CTest reports as a skipped test
 
 # ---------------------------------------------------------------------------
@@ -154,8 +157,7 @@ class Canvas:
         return not self.mismatches(shot)
 
 
-LEGEND = {".": 0, "#": 1, "R": 2, "B": 3, "G": 4, "Y": 5, "X": 6, "r": 7, "b": 8, "g": 9, "y": 10,
-          "o": 11, ">": 12, "v": 13, "<": 14, "^": 15}
+LEGEND = {symbol: code for code, symbol in enumerate(L.CELL_LEGEND)}
 
 
 class Level:
@@ -163,17 +165,19 @@ class Level:
 
     def __init__(self, title, rows):
         self.title = title
-        self.cells = [0] * 225
+        self.cells = [0] * L.CellCount
         for r, row in enumerate(rows):
             for c, symbol in enumerate(row):
-                self.cells[c + 15 * r] = LEGEND[symbol]
+                self.cells[c + L.BoardSize * r] = LEGEND[symbol]
 
     def record(self):
         return self.title.encode("latin-1").ljust(16, b"\0")[:16] + bytes(self.cells)
 
     def board(self):
-        ground = [0 if 2 <= code <= 5 else code for code in self.cells]
-        blocks = [code if 2 <= code <= 5 else 0 for code in self.cells]
+        def is_block(code):
+            return L.RedBlock <= code <= L.YellowBlock
+        ground = [0 if is_block(code) else code for code in self.cells]
+        blocks = [code if is_block(code) else 0 for code in self.cells]
         return Board(ground, blocks)
 
 
@@ -185,21 +189,23 @@ class Board:
 
     def moved(self, source, target):
         blocks = list(self.blocks)
-        index_from, index_to = source[0] + 15 * source[1], target[0] + 15 * target[1]
+        index_from, index_to = source[0] + L.BoardSize * source[1], target[0] + L.BoardSize * target[1]
         blocks[index_to], blocks[index_from] = blocks[index_from], 0
         return Board(self.ground, blocks)
 
 
-# Screen places, in pixels.
-TITLE_MARKER = (7, 162)
-TITLE_PACK_FIELD = (140, 202, 75, 16)
-MENU_PANEL = (41, 74)
-MENU_MARKER = (53, 85)
-MENU_PACK_FIELD = (91, 122, 75, 16)
-LINE_PITCH = 18
-PANEL_AT = (80, 90)
-PANELS = {"completed": (0, 0), "record": (79, 0), "noskip": (158, 0)}
-READOUTS = {"level": (288, 99), "turns": (288, 118), "record": (288, 137)}
+# Screen places, in pixels, as the game's layout header gives them.
+TITLE_MARKER = (L.TitleMarkerX, L.TitleMarkerY)
+TITLE_PACK_FIELD = tuple(L.TitlePackField)
+MENU_PANEL = (L.GameMenuScreenX, L.GameMenuScreenY)
+MENU_MARKER_IN_PANEL = (L.GameMenuMarkerX, L.GameMenuMarkerY)
+MENU_MARKER = (L.GameMenuScreenX + L.GameMenuMarkerX, L.GameMenuScreenY + L.GameMenuMarkerY)
+MENU_PACK_FIELD = (L.GameMenuPackScreenX, L.GameMenuPackScreenY, L.GameMenuPackField.w, L.GameMenuPackField.h)
+LINE_PITCH = L.MenuLinePitch
+PANEL_AT = (L.PanelScreenX, L.PanelScreenY)
+PANELS = {"completed": L.CompletedPanel, "record": L.RecordPanel, "noskip": L.NoSkipPanel}
+READOUTS = {"level": (L.LevelReadoutX, L.LevelReadoutY), "turns": (L.LevelReadoutX, L.TurnsReadoutY),
+            "record": (L.LevelReadoutX, L.RecordReadoutY)}
 TEXT_HEIGHT = 18  # room for a line of the 12-point font, with some to spare
 
 
@@ -220,23 +226,22 @@ class Screens:
         art = self.art
         canvas = Canvas()
         canvas.paste_whole(art.background, 0, 0)
-        for index in range(225):
-            column, row = index % 15, index // 15
+        for index in range(L.CellCount):
+            column, row = index % L.BoardSize, index // L.BoardSize
             code = board.blocks[index] or board.ground[index]
             if code:
-                canvas.paste(art.tiles, 16 * code, 0, 16, 16, 16 * column, 16 * row)
-        canvas.paste_whole(art.side_panel, 242, 0)
-        canvas.paste_whole(art.cursor, 16 * cursor[0], 16 * cursor[1], key=CURSOR_KEY)
+                canvas.paste(art.tiles, TILE * code, 0, TILE, TILE, TILE * column, TILE * row)
+        canvas.paste_whole(art.side_panel, L.SidePanelX, 0)
+        canvas.paste_whole(art.cursor, TILE * cursor[0], TILE * cursor[1], key=CURSOR_KEY)
         for x, y in READOUTS.values():
             canvas.allow_text(x, y, SCREEN_W - x, TEXT_HEIGHT)
         if overlay == "plate":
-            canvas.paste(art.messages, 0, 60, 138, 26, 51, 107)
-            canvas.allow_text(57, 112, SCREEN_W - 57, TEXT_HEIGHT)
+            canvas.paste(art.messages, *L.TitlePlate, L.TitlePlateScreenX, L.TitlePlateScreenY)
+            canvas.allow_text(L.TitleTextX, L.TitleTextY, SCREEN_W - L.TitleTextX, TEXT_HEIGHT)
         elif overlay in PANELS:
-            sx, sy = PANELS[overlay]
-            canvas.paste(art.messages, sx, sy, 79, 60, PANEL_AT[0], PANEL_AT[1])
+            canvas.paste(art.messages, *PANELS[overlay], PANEL_AT[0], PANEL_AT[1])
             if overlay == "completed":
-                canvas.allow_text(115, 115, 45, TEXT_HEIGHT)
+                canvas.allow_text(L.CompletedCountX, L.CompletedCountY, 45, TEXT_HEIGHT)
         elif overlay == "menu":
             canvas.paste_whole(art.game_menu, *MENU_PANEL)
             canvas.paste_whole(art.pointer, MENU_MARKER[0], MENU_MARKER[1] + LINE_PITCH * menu_line)
@@ -247,27 +252,27 @@ class Screens:
         return self._pointer_line(shot, TITLE_MARKER, self.art.title, TITLE_MARKER)
 
     def menu_pointer_line(self, shot):
-        return self._pointer_line(shot, MENU_MARKER, self.art.game_menu, (12, 11))
+        return self._pointer_line(shot, MENU_MARKER, self.art.game_menu, MENU_MARKER_IN_PANEL)
 
     def _pointer_line(self, shot, place, panel, marker_in_panel):
         """The line whose marker shows the pointer while the other three show their own marker."""
-        pointer = self.art.pointer.region(0, 0, 16, 16)
+        pointer = self.art.pointer.region(0, 0, TILE, TILE)
         line = None
-        for k in range(4):
-            seen = shot.region(place[0], place[1] + LINE_PITCH * k, 16, 16)
+        for k in range(L.MenuLineCount):
+            seen = shot.region(place[0], place[1] + LINE_PITCH * k, TILE, TILE)
             if seen == pointer:
                 if line is not None:
                     return None
                 line = k
-            elif seen != panel.region(marker_in_panel[0], marker_in_panel[1] + LINE_PITCH * k, 16, 16):
+            elif seen != panel.region(marker_in_panel[0], marker_in_panel[1] + LINE_PITCH * k, TILE, TILE):
                 return None
         return line
 
     def cursor_cell(self, shot, board):
         """The cell that shows the cursor over its own picture, or None."""
         found = None
-        for row in range(15):
-            for column in range(15):
+        for row in range(L.BoardSize):
+            for column in range(L.BoardSize):
                 if self._cell_shows_cursor(shot, board, column, row):
                     if found:
                         return None
@@ -276,14 +281,14 @@ class Screens:
 
     def _cell_shows_cursor(self, shot, board, column, row):
         art = self.art
-        code = board.blocks[column + 15 * row] or board.ground[column + 15 * row]
-        under, ux, uy = (art.tiles, 16 * code, 0) if code else (art.background, 16 * column, 16 * row)
-        for j in range(16):
-            for i in range(16):
+        code = board.blocks[column + L.BoardSize * row] or board.ground[column + L.BoardSize * row]
+        under, ux, uy = (art.tiles, TILE * code, 0) if code else (art.background, TILE * column, TILE * row)
+        for j in range(TILE):
+            for i in range(TILE):
                 want = art.cursor.at(i, j)
                 if want == CURSOR_KEY:
                     want = under.at(ux + i, uy + j)
-                if shot.at(16 * column + i, 16 * row + j) != want:
+                if shot.at(TILE * column + i, TILE * row + j) != want:
                     return False
         return True
 

@@ -70,3 +70,120 @@ TEST_F(MenuTest, GameMenuOpensOnSaveRecordsAndOnTheOpenPack)
 }
 
 }  // namespace
+
+namespace {
+
+// Holds each set of controls for one paced sample of the menu, the next set taking over
+// halfway between two samples; the last set stays held. The simulated clock makes the switches.
+class MenuDrive : public MenuTest {
+protected:
+    void driveSamples(std::vector<std::vector<int>> steps)
+    {
+        steps_ = std::move(steps);
+        step_ = 0;
+        holdStep();
+        game.lastInputTick = currentTicks() - 1000;  // the first sample is due at once
+        scheduleNextStep(currentTicks() + 50);
+    }
+
+private:
+    void holdStep()
+    {
+        game.controls.fill(0);
+        for (int slot : steps_[step_])
+            game.controls[slot] = 1;
+    }
+    void scheduleNextStep(uint32_t at)
+    {
+        if (step_ + 1 >= steps_.size())
+            return;
+        atSimulatedTick(at, [this, at] {
+            ++step_;
+            holdStep();
+            scheduleNextStep(at + MenuPaceMs + 2);
+        });
+    }
+    std::vector<std::vector<int>> steps_;
+    size_t step_ = 0;
+};
+
+TEST_F(MenuDrive, GameMenuReturnsTheLineAndThePackChosen)
+{
+    game.packList = {"one", "two", "three"};
+    const struct {
+        const char* name;
+        int openPack;
+        std::vector<std::vector<int>> steps;
+        int line;
+        int shownPack;
+    } cases[] = {
+        {"Push at once chooses Save Records", 1, {{CtlPush}}, MenuSaveRecords, 1},
+        {"Down then Push chooses Restart level", 1, {{CtlDown}, {CtlPush}}, MenuRestartLevel, 1},
+        {"Up from the first line wraps to Reboot", 0, {{CtlUp}, {CtlPush}}, MenuReboot, 0},
+        {"Down four times wraps back to Save Records", 0, {{CtlDown}, {CtlDown}, {CtlDown}, {CtlDown}, {CtlPush}},
+         MenuSaveRecords, 0},
+        {"Down with Push held moves the pointer, it does not choose", 0, {{CtlDown, CtlPush}, {CtlPush}},
+         MenuRestartLevel, 0},
+        {"Right on the pack line leafs to the next pack", 0, {{CtlDown}, {CtlDown}, {CtlRight}, {CtlPush}},
+         MenuPackLine, 1},
+        {"Right on the last pack stays there", 2, {{CtlDown}, {CtlDown}, {CtlRight}, {CtlPush}}, MenuPackLine, 2},
+        {"Left on the first pack stays there", 0, {{CtlDown}, {CtlDown}, {CtlLeft}, {CtlPush}}, MenuPackLine, 0},
+        {"Right on another line does nothing", 0, {{CtlRight}, {CtlDown}, {CtlPush}}, MenuRestartLevel, 0},
+    };
+    for (const auto& c : cases) {
+        game.packIndex = c.openPack;
+        driveSamples(c.steps);
+        const GameMenuChoice choice = runGameMenu();
+        EXPECT_EQ(choice.line, c.line) << c.name;
+        EXPECT_EQ(choice.shownPack, c.shownPack) << c.name;
+        EXPECT_EQ(game.packIndex, c.openPack) << c.name << ": leafing changed the open pack";
+    }
+}
+
+class MenuChoice : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        writePack("one", {levelRecord("One A", std::vector<std::string>{"R.r"}),
+                          levelRecord("One B", std::vector<std::string>{".R.r"})});
+        writePack("two", {levelRecord("Two A", std::vector<std::string>{"B.b"})});
+        game.packList = {"one", "two"};
+        game.packIndex = 0;
+        game.levelIndex = 1;
+        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(setUpLevel(1));
+        game.board.blockLayer[cellIndex(1, 0)] = 0;  // a push made in the level
+        game.board.blockLayer[cellIndex(2, 0)] = RedBlock;
+        game.turnCount = 7;
+    }
+};
+
+TEST_F(MenuChoice, RestartStartsTheLevelAfresh)
+{
+    carryOutMenuChoice({MenuRestartLevel, 1});  // a pack leafed to but not chosen is forgotten
+    EXPECT_EQ(game.packIndex, 0);
+    EXPECT_EQ(game.levelIndex, 1);
+    EXPECT_EQ(game.turnCount, 0);
+    EXPECT_EQ(game.board.blockLayer[cellIndex(1, 0)], RedBlock);
+}
+
+TEST_F(MenuChoice, ThePackLineOpensAnotherPackAtItsFirstLevel)
+{
+    carryOutMenuChoice({MenuPackLine, 1});
+    EXPECT_EQ(game.packIndex, 1);
+    EXPECT_EQ(game.levelIndex, 0);
+    EXPECT_EQ(game.levelTitle, "Two A");
+    EXPECT_EQ(game.turnCount, 0);
+}
+
+TEST_F(MenuChoice, ThePackLineWithTheOpenPackChangesNothing)
+{
+    const Board before = game.board;
+    carryOutMenuChoice({MenuPackLine, 0});
+    EXPECT_EQ(game.levelIndex, 1);
+    EXPECT_EQ(game.turnCount, 7);
+    EXPECT_EQ(game.board.blockLayer, before.blockLayer);
+}
+
+}  // namespace

@@ -17,11 +17,7 @@ namespace {
 // No pack is open in these tests, so no push completes a level.
 class PushTest : public ScreenTest {
 protected:
-    static void setBoard(const std::vector<std::string>& rows)
-    {
-        game.board.groundLayer = layerFromRows(rows);
-        splitLayers(game.board);
-    }
+    static void setBoard(const std::vector<std::string>& rows) { game.board = boardFromRows(rows); }
 };
 
 std::vector<uint8_t> displayPixels()

@@ -17,6 +17,7 @@
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
 #include "levels/solver.h"
+#include "support/board_rows.h"
 
 namespace {
 
@@ -126,22 +127,13 @@ Layer canonicalCells(const Layer& cells)
     return best;
 }
 
-Layer cellsOf(const std::vector<std::string>& rows)
-{
-    Layer cells{};
-    for (int r = 0; r < BoardSize; ++r)
-        for (int c = 0; c < BoardSize; ++c)
-            cells[cellIndex(c, r)] = static_cast<uint8_t>(cellCodeForChar(rows[r][c]));
-    return cells;
-}
-
 // A small level in the top left or top right corner of the board, the rest floor.
 Layer smallLevel(const std::vector<std::string>& topRows, bool atRight = false)
 {
     std::vector<std::string> rows(BoardSize, std::string(BoardSize, '.'));
     for (size_t r = 0; r < topRows.size(); ++r)
         rows[r].replace(atRight ? BoardSize - topRows[r].size() : 0, topRows[r].size(), topRows[r]);
-    return cellsOf(rows);
+    return layerFromRows(rows);
 }
 
 }  // namespace

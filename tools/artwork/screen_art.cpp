@@ -4,6 +4,8 @@
 #include <string>
 
 #include "artwork.h"
+#include "core/board.h"
+#include "gfx/layout.h"
 #include "lettering.h"
 
 namespace {
@@ -54,7 +56,7 @@ void drawCentred(Canvas& c, int centreX, int y, const std::string& text, const s
 // A menu line: marker stone, then the label with its middle on the marker's middle.
 void drawMenuLine(Canvas& c, const Canvas& tiles, int markerX, int markerY, int labelX, const std::string& label)
 {
-    copyRect(tiles, 16, 0, 16, 16, c, markerX, markerY);
+    copyRect(tiles, TileSize * Stone, 0, TileSize, TileSize, c, markerX, markerY);
     TTF_Font* f = face(Bold, 12);
     drawOutlinedLettering(c, labelX, markerY - 1, label, f, Ink, White);
 }
@@ -73,55 +75,57 @@ void drawPackField(Canvas& c, int leftMarkX, int rightMarkX, int markY, int fiel
 
 Canvas makeBoardBackground()
 {
-    Canvas c = makeCanvas(242, 240, Rgb{6, 6, 10});
-    scatterPebbles(c, 0, 0, 242, 240, 750, 0.19, 0xb0a4d001u);
+    const int w = BoardBackgroundWidth, h = ScreenHeight;
+    Canvas c = makeCanvas(w, h, Rgb{6, 6, 10});
+    scatterPebbles(c, 0, 0, w, h, 750, 0.19, 0xb0a4d001u);
     // Faint dots at the cell corners help the eye count cells along a row.
-    for (int row = 1; row < 15; ++row)
-        for (int col = 1; col < 15; ++col)
-            putPixel(c, 16 * col, 16 * row, Rgb{34, 34, 46});
-    bevelRect(c, 0, 0, 242, 240, 1, grey(200), grey(110));
-    bevelRect(c, 1, 1, 240, 238, 1, grey(90), grey(40));
+    for (int row = 1; row < BoardSize; ++row)
+        for (int col = 1; col < BoardSize; ++col)
+            putPixel(c, TileSize * col, TileSize * row, Rgb{34, 34, 46});
+    bevelRect(c, 0, 0, w, h, 1, grey(200), grey(110));
+    bevelRect(c, 1, 1, w - 2, h - 2, 1, grey(90), grey(40));
     return c;
 }
 
 Canvas makeSidePanel()
 {
     const Rgb slate{58, 68, 98};
-    Canvas c = makeCanvas(78, 241, slate);
+    const int w = SidePanelWidth;
+    Canvas c = makeCanvas(w, SidePanelHeight, slate);
     Canvas tiles = makeTiles();
     // Four compartments in one bevelled frame, parted by black bands.
-    const int compartments[4][2] = {{0, 60}, {63, 89}, {92, 157}, {160, 241}};
+    const int compartments[4][2] = {{0, 60}, {63, 89}, {92, 157}, {160, SidePanelHeight}};
     for (auto [top, end] : compartments) {
-        gradientRect(c, 0, top, 78, end - top, shade(slate, 1.12), shade(slate, 0.85));
-        bevelRect(c, 0, top, 78, end - top, 2, shade(slate, 1.6), shade(slate, 0.45));
+        gradientRect(c, 0, top, w, end - top, shade(slate, 1.12), shade(slate, 0.85));
+        bevelRect(c, 0, top, w, end - top, 2, shade(slate, 1.6), shade(slate, 0.45));
     }
-    fillRect(c, 0, 60, 78, 3, Black);
-    fillRect(c, 0, 89, 78, 3, Black);
-    fillRect(c, 0, 157, 78, 3, Black);
+    fillRect(c, 0, 60, w, 3, Black);
+    fillRect(c, 0, 89, w, 3, Black);
+    fillRect(c, 0, 157, w, 3, Black);
 
     // Colour legend: each block above a down arrow above the ball of its colour.
     for (int k = 0; k < 4; ++k) {
         int x = 3 + 18 * k;
-        copyRect(tiles, 16 * (2 + k), 0, 16, 16, c, x, 9);
+        copyRect(tiles, TileSize * (RedBlock + k), 0, TileSize, TileSize, c, x, 9);
         drawSmallArrow(c, x + 4, 28, Pointing::Down);
         drawBall(c, x + 8.0, 47.0, 6.6, BlockColours[k]);
     }
     // The stone stops a block dead.
-    copyRect(tiles, 16, 0, 16, 16, c, 4, 68);
+    copyRect(tiles, TileSize * Stone, 0, TileSize, TileSize, c, 4, 68);
     drawSmallArrow(c, 24, 72, Pointing::Right);
     drawOutlinedLettering(c, 38, 67, "stuck", face(Bold, 12), PaleInk, Rgb{20, 22, 40});
 
     // Read-outs: the labels, and light boxes the game writes into from one pixel inside.
     const char* labels[3] = {"level", "turns", "record"};
-    const int boxTops[3] = {99, 118, 137};
+    const int boxTops[3] = {LevelReadoutY, TurnsReadoutY, RecordReadoutY};
     for (int i = 0; i < 3; ++i) {
         drawOutlinedLettering(c, 5, boxTops[i], labels[i], face(Bold, 10), PaleInk, Rgb{20, 22, 40});
-        drawTextField(c, 45, boxTops[i], 26, 13, FieldFace);
+        drawTextField(c, LevelReadoutX - SidePanelX - 1, boxTops[i], 26, 13, FieldFace);
     }
 
     // Logo and credits.
     for (int k = 0; k < 4; ++k)
-        copyRect(tiles, 16 * (2 + k), 0, 16, 16, c, 7 + 16 * k, 170);
+        copyRect(tiles, TileSize * (RedBlock + k), 0, TileSize, TileSize, c, 7 + TileSize * k, 170);
     TTF_Font* logo = face(BoldItalic, 13);
     LetterMask name = renderMask(logo, "Glissade", true);
     int nameX = 39 - name.w / 2;
@@ -134,50 +138,53 @@ Canvas makeSidePanel()
 
 Canvas makeMessages()
 {
-    Canvas c = makeCanvas(237, 86, Rgb{0, 255, 0});  // the unused corner: plain bright green
+    Canvas c = makeCanvas(MessagesWidth, MessagesHeight, Rgb{0, 255, 0});  // the unused corner: plain bright green
     const Rgb accent{176, 24, 24};
     // Completed panel: "Completed in", the box for the count, "turns!".
-    drawLightPanel(c, 0, 0, 79, 60, 0xc0ffee01u);
-    drawCentred(c, 39, 5, "Completed", Bold, 12, Ink, White);
-    drawOutlinedLettering(c, 12, 24, "in", face(Bold, 12), Ink, White);
-    // The game writes the count from x 35, and a 9 is inked from its first column.
-    drawTextField(c, 34, 25, 33, 14, FieldFace);
-    drawCentred(c, 39, 40, "turns!", Bold, 12, Ink, White);
+    const Region done = CompletedPanel, record = RecordPanel, noSkip = NoSkipPanel, plate = TitlePlate;
+    drawLightPanel(c, done.x, done.y, done.w, done.h, 0xc0ffee01u);
+    drawCentred(c, done.x + 39, 5, "Completed", Bold, 12, Ink, White);
+    drawOutlinedLettering(c, done.x + 12, 24, "in", face(Bold, 12), Ink, White);
+    // The game writes the count from x 35 of the panel, and a 9 is inked from its first column.
+    drawTextField(c, done.x + CompletedCountX - PanelScreenX - 1, done.y + CompletedCountY - PanelScreenY, 33, 14,
+                  FieldFace);
+    drawCentred(c, done.x + 39, 40, "turns!", Bold, 12, Ink, White);
     // Record panel.
-    drawLightPanel(c, 79, 0, 79, 60, 0xc0ffee02u);
-    drawCentred(c, 79 + 39, 11, "New", Bold, 13, Ink, White);
-    drawCentred(c, 79 + 39, 29, "RECORD!", Bold, 13, accent, White);
-    drawSparkle(c, 79 + 14, 17, 4.5, Rgb{240, 180, 20});
-    drawSparkle(c, 79 + 65, 15, 3.5, Rgb{240, 180, 20});
-    drawSparkle(c, 79 + 58, 8, 2.5, Rgb{240, 180, 20});
+    drawLightPanel(c, record.x, record.y, record.w, record.h, 0xc0ffee02u);
+    drawCentred(c, record.x + 39, 11, "New", Bold, 13, Ink, White);
+    drawCentred(c, record.x + 39, 29, "RECORD!", Bold, 13, accent, White);
+    drawSparkle(c, record.x + 14, 17, 4.5, Rgb{240, 180, 20});
+    drawSparkle(c, record.x + 65, 15, 3.5, Rgb{240, 180, 20});
+    drawSparkle(c, record.x + 58, 8, 2.5, Rgb{240, 180, 20});
     // No-skip panel.
-    drawLightPanel(c, 158, 0, 79, 60, 0xc0ffee03u);
-    drawCentred(c, 158 + 39, 12, "Can't skip", Bold, 11, Ink, White);
-    drawCentred(c, 158 + 39, 29, "this level!", Bold, 11, Ink, White);
+    drawLightPanel(c, noSkip.x, noSkip.y, noSkip.w, noSkip.h, 0xc0ffee03u);
+    drawCentred(c, noSkip.x + 39, 12, "Can't skip", Bold, 11, Ink, White);
+    drawCentred(c, noSkip.x + 39, 29, "this level!", Bold, 11, Ink, White);
     // Title plate: empty, the game writes the level's title on it.
-    drawLightPanel(c, 0, 60, 138, 26, 0xc0ffee04u);
+    drawLightPanel(c, plate.x, plate.y, plate.w, plate.h, 0xc0ffee04u);
     return c;
 }
 
 Canvas makeGameMenu()
 {
-    Canvas c = makeCanvas(158, 92, Black);
+    Canvas c = makeCanvas(GameMenuWidth, GameMenuHeight, Black);
     Canvas tiles = makeTiles();
-    drawLightPanel(c, 0, 0, 158, 92, 0x6a3e3e01u);
-    drawMenuLine(c, tiles, 12, 11, 34, "Save Records");
-    drawMenuLine(c, tiles, 12, 29, 34, "Restart level");
-    copyRect(tiles, 16, 0, 16, 16, c, 12, 47);
-    drawPackField(c, 35, 137, 49, 50, 48);
-    drawMenuLine(c, tiles, 12, 65, 34, "Reboot");
+    drawLightPanel(c, 0, 0, GameMenuWidth, GameMenuHeight, 0x6a3e3e01u);
+    auto lineY = [](int line) { return GameMenuMarkerY + MenuLinePitch * line; };
+    drawMenuLine(c, tiles, GameMenuMarkerX, lineY(0), 34, "Save Records");
+    drawMenuLine(c, tiles, GameMenuMarkerX, lineY(1), 34, "Restart level");
+    copyRect(tiles, TileSize * Stone, 0, TileSize, TileSize, c, GameMenuMarkerX, lineY(2));
+    drawPackField(c, 35, 137, lineY(2) + 2, GameMenuPackField.x, GameMenuPackField.y);
+    drawMenuLine(c, tiles, GameMenuMarkerX, lineY(3), 34, "Reboot");
     return c;
 }
 
 Canvas makeTitle()
 {
-    Canvas c = makeCanvas(320, 240, Black);
+    Canvas c = makeCanvas(ScreenWidth, ScreenHeight, Black);
     Canvas tiles = makeTiles();
-    gradientRect(c, 0, 0, 320, 240, Rgb{10, 12, 34}, Rgb{34, 18, 56});
-    scatterPebbles(c, 0, 0, 320, 240, 260, 0.30, 0x7171e001u);
+    gradientRect(c, 0, 0, ScreenWidth, ScreenHeight, Rgb{10, 12, 34}, Rgb{34, 18, 56});
+    scatterPebbles(c, 0, 0, ScreenWidth, ScreenHeight, 260, 0.30, 0x7171e001u);
 
     // The logo: "Glissade", each letter in a block colour, with speed lines behind it.
     TTF_Font* logoFont = face(BoldItalic, 40);
@@ -215,22 +222,23 @@ Canvas makeTitle()
     const int sceneY = 104;
     fillRect(c, 99, sceneY - 2, 122, 20, Rgb{4, 4, 8});
     frameRect(c, 98, sceneY - 3, 124, 22, grey(110));
-    copyRect(tiles, 16 * 2, 0, 16, 16, c, 117, sceneY);
+    copyRect(tiles, TileSize * RedBlock, 0, TileSize, TileSize, c, 117, sceneY);
     for (int x = 0; x < 14; ++x)
         for (int y = 3; y < 13; y += 3)
             blendPixel(c, 116 - x, sceneY + y, BlockColours[0], 0.8 * (1.0 - x / 14.0));
-    copyRect(tiles, 16 * 12, 0, 16, 16, c, 149, sceneY);
-    copyRect(tiles, 16 * 12, 0, 16, 16, c, 166, sceneY);
-    copyRect(tiles, 16 * 7, 0, 16, 16, c, 183, sceneY);
-    copyRect(tiles, 16 * 1, 0, 16, 16, c, 200, sceneY);
+    copyRect(tiles, TileSize * ArrowRight, 0, TileSize, TileSize, c, 149, sceneY);
+    copyRect(tiles, TileSize * ArrowRight, 0, TileSize, TileSize, c, 166, sceneY);
+    copyRect(tiles, TileSize * RedTarget, 0, TileSize, TileSize, c, 183, sceneY);
+    copyRect(tiles, TileSize * Stone, 0, TileSize, TileSize, c, 200, sceneY);
 
     // The menu on a light panel: four lines, markers at an 18-pixel pitch.
     drawLightPanel(c, 1, 154, 236, 84, 0x7171e002u);
-    drawMenuLine(c, tiles, 7, 162, 28, "start");
-    drawMenuLine(c, tiles, 7, 180, 28, "last complete");
-    drawMenuLine(c, tiles, 7, 198, 28, "level pack :");
-    drawPackField(c, 124, 216, 202, 140, 202);
-    drawMenuLine(c, tiles, 7, 216, 28, "reboot");
+    auto lineY = [](int line) { return TitleMarkerY + MenuLinePitch * line; };
+    drawMenuLine(c, tiles, TitleMarkerX, lineY(0), 28, "start");
+    drawMenuLine(c, tiles, TitleMarkerX, lineY(1), 28, "last complete");
+    drawMenuLine(c, tiles, TitleMarkerX, lineY(2), 28, "level pack :");
+    drawPackField(c, 124, 216, TitlePackField.y, TitlePackField.x, TitlePackField.y);
+    drawMenuLine(c, tiles, TitleMarkerX, lineY(3), 28, "reboot");
 
     // Credits, to the right of the menu.
     const char* credits[4] = {"design & art", "Glissade team", "lettering", "Bitstream Vera"};

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "artwork.h"
+#include "core/board.h"
+#include "gfx/layout.h"
 
 const Rgb BlockColours[4] = {{214, 38, 38}, {38, 92, 226}, {36, 168, 58}, {240, 196, 24}};
 
@@ -277,30 +279,31 @@ void drawLightPanel(Canvas& c, int x, int y, int w, int h, uint32_t seed)
 
 Canvas makeTiles()
 {
-    Canvas tiles = makeCanvas(256, 16, Rgb{255, 230, 0});  // code 0 is never drawn: plain yellow
-    drawStoneTile(tiles, 16, 0, 0x5eed1234u);
+    // Each cell code's picture lies at x = 16 x code.
+    Canvas tiles = makeCanvas(TileStripWidth, TileSize, Rgb{255, 230, 0});  // code 0 is never drawn: plain yellow
+    drawStoneTile(tiles, TileSize * Stone, 0, 0x5eed1234u);
     for (int k = 0; k < 4; ++k)
-        drawBlockTile(tiles, 16 * (2 + k), 0, BlockColours[k]);
-    drawFixedBlockTile(tiles, 16 * 6, 0);
+        drawBlockTile(tiles, TileSize * (RedBlock + k), 0, BlockColours[k]);
+    drawFixedBlockTile(tiles, TileSize * FixedBlock, 0);
     for (int k = 0; k < 4; ++k)
-        drawBallTile(tiles, 16 * (7 + k), 0, BlockColours[k]);
-    drawBallTile(tiles, 16 * 11, 0, White, true);
+        drawBallTile(tiles, TileSize * (RedTarget + k), 0, BlockColours[k]);
+    drawBallTile(tiles, TileSize * MixedBall, 0, White, true);
     const Pointing arrows[4] = {Pointing::Right, Pointing::Down, Pointing::Left, Pointing::Up};
     for (int k = 0; k < 4; ++k)
-        drawArrowTile(tiles, 16 * (12 + k), 0, arrows[k]);
+        drawArrowTile(tiles, TileSize * (ArrowRight + k), 0, arrows[k]);
     return tiles;
 }
 
 Canvas makePointer()
 {
-    Canvas pointer = makeCanvas(16, 16, Black);
+    Canvas pointer = makeCanvas(TileSize, TileSize, Black);
     drawSwirlTile(pointer, 0, 0, {BlockColours[0], BlockColours[1], BlockColours[3]}, 0.7);
     return pointer;
 }
 
 Canvas makeCursor()
 {
-    Canvas cursor = makeCanvas(16, 16, CursorKey);
+    Canvas cursor = makeCanvas(TileSize, TileSize, CursorKey);
     // Corner brackets 6 pixels long and 3 thick: a coloured outline around a white inner line.
     const Rgb colours[4] = {BlockColours[0], BlockColours[1], BlockColours[2], BlockColours[3]};
     for (int corner = 0; corner < 4; ++corner) {
