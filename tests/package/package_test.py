@@ -312,9 +312,15 @@ def launcher_folder(options):
         with open(os.path.join(kubrill, "packs.list"), "w") as f:
             f.write("mine\nlessons\n")
         os.remove(os.path.join(kubrill, "slopes.lpk"))
-        os.symlink("/an/older/prefix/kubrill/slopes.lpk", os.path.join(kubrill, "slopes.lpk"))
+        os.symlink("/an/older/prefix/share/games/glissade/kubrill/slopes.lpk", os.path.join(kubrill, "slopes.lpk"))
         os.symlink(os.path.join(stand_in.shipped, "retired.lpk"), os.path.join(kubrill, "retired.lpk"))
         os.symlink("/somewhere/of/the/players/own.lpk", os.path.join(kubrill, "own.lpk"))
+        # The player's own version of a shipped pack, linked from elsewhere.
+        own_glacier = os.path.join(home, "my-glacier.lpk")
+        with open(own_glacier, "wb") as f:
+            f.write(b"\x02" * 241)
+        os.remove(os.path.join(kubrill, "glacier.lpk"))
+        os.symlink(own_glacier, os.path.join(kubrill, "glacier.lpk"))
         status, err, report = stand_in.run(home)
         check(status == 0 and report, "the later start failed (%d): %s" % (status, err))
         for name, data in own_files.items():
@@ -328,6 +334,10 @@ def launcher_folder(options):
               "a link to an older place was not renewed")
         check(not os.path.lexists(os.path.join(kubrill, "retired.lpk")), "the link to a pack no longer installed stayed")
         check(os.path.islink(os.path.join(kubrill, "own.lpk")), "a link of the player's own was removed")
+        check(os.readlink(os.path.join(kubrill, "glacier.lpk")) == own_glacier,
+              "the player's link in place of a shipped pack was replaced")
+        check(os.readlink(os.path.join(kubrill, "lessons.lpk")) == os.path.join(stand_in.shipped, "lessons.lpk"),
+              "the link to an installed pack changed")
 
         # Options: the enlargement, plain, help, and wrong command lines.
         home = stand_in.new_home()
