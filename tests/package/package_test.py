@@ -168,7 +168,7 @@ def contents(options):
                 check(a.read() == b.read(), "the %d-pixel icon is not the committed one" % n)
         with open(os.path.join(root, "usr/share/applications/glissade.desktop")) as f:
             entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
-        check(entry.get("Exec") == "glissade" and entry.get("Icon") == "glissade", "the menu entry: %r" % entry)
+        check(entry.get("Exec") == "/" + LAUNCHER and entry.get("Icon") == "glissade", "the menu entry: %r" % entry)
         check("Game" in entry.get("Categories", "").split(";"), "the menu entry is not in the games menu")
         with open(os.path.join(root, "usr/share/doc/glissade/copyright")) as f:
             copyright_text = f.read()
