@@ -5,7 +5,10 @@
 #   ./play.sh --plain     plain SDL 1.2 at the console's own 320x240
 #   ./play.sh --binary P  start the already built program P in the current directory,
 #                         without installing or building (the whole-game tests use this)
-# Ctrl-C does not end the game: press Escape and choose "Reboot", or "reboot" on the title.
+# To leave, press Escape and choose "Reboot", or "reboot" on the title. The game ignores
+# quit requests: the window's close button, Ctrl-C (SIGINT) and kill (SIGTERM) do not end
+# it. Without a keyboard to reach its menu, end it with  kill -HUP $(pidof glissade)  (or
+# kill -KILL), or press Ctrl-\ (SIGQUIT) in this terminal.
 set -euo pipefail
 here="$PWD"
 cd "$(dirname "$0")"
@@ -24,7 +27,7 @@ while [ $# -gt 0 ]; do
     --binary=*)
       binary="${1#--binary=}"; shift
       if [ -z "$binary" ]; then echo "play.sh: --binary needs the path of a program" >&2; exit 2; fi ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "play.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
 done

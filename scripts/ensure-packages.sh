@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages given as arguments, only those that are missing.
-# Runs apt-get as root, through sudo otherwise. Costs nothing when all are present.
+# Runs apt-get as root, through sudo otherwise; without sudo it says how to go on and fails.
+# Costs nothing when all are present.
 set -euo pipefail
 
 missing=()
@@ -11,7 +12,18 @@ for package in "$@"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  # A fresh Debian root has no sudo: say how to go on rather than fail on a missing command.
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Installing them needs root, and sudo is not installed. Either run this command as root," >&2
+  echo "or install them as root first and run it again:" >&2
+  echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
+  exit 1
+fi
 echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq

@@ -2,5 +2,9 @@
 BUILD_PACKAGES=(cmake g++ make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev ttf-bitstream-vera)
 # sdl12-compat runs the same binary in an enlarged window on a desktop.
 PLAY_PACKAGES=(libsdl1.2-compat)
-# python3 runs the whole-game tests; libsdl1.2-compat lets them check the enlarged window of play.sh.
-TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdotool imagemagick python3 libsdl1.2-compat)
+# Building the Debian package: dpkg-shlibdeps (dpkg-dev) finds its dependencies, file tells it the programs.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# python3 runs the whole-game tests; libsdl1.2-compat lets them check the enlarged window of play.sh;
+# the package tests build the package and check it with lintian.
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdotool imagemagick python3 libsdl1.2-compat
+  "${PACKAGE_PACKAGES[@]}" lintian)

@@ -1,5 +1,6 @@
 # Runs the artwork generator into a fresh folder and fails unless every image in assets/
-# is byte for byte what it drew. Variables: GENERATOR, FONT_FOLDER, ASSETS, WORK.
+# and every icon in assets/icons/ is byte for byte what it drew.
+# Variables: GENERATOR, FONT_FOLDER, ASSETS, WORK.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${GENERATOR}" --fonts "${FONT_FOLDER}" "${WORK}" RESULT_VARIABLE status)
@@ -14,8 +15,16 @@ foreach(stem board_background title pointer tiles side_panel cursor messages gam
     list(APPEND stale "${stem}.bmp")
   endif()
 endforeach()
+foreach(size 16 32 48 256)
+  set(icon "icons/glissade-${size}.png")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${ASSETS}/${icon}" "${WORK}/${icon}"
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    list(APPEND stale "${icon}")
+  endif()
+endforeach()
 if(stale)
   message(FATAL_ERROR "assets/ differs from the generator's drawing in: ${stale}\n"
                       "Redraw them with: cmake --build <build-folder> --target artwork")
 endif()
-message(STATUS "all eight images match the generator")
+message(STATUS "all eight images and the four icons match the generator")

@@ -1,4 +1,5 @@
-// glissade-artwork: draws the game's eight images and writes them as 8-bit palettised BMP files.
+// glissade-artwork: draws the game's eight images and writes them as 8-bit palettised BMP files,
+// and the desktop icons as PNG files.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -10,8 +11,10 @@
 #include <sys/stat.h>
 
 #include "artwork.h"
+#include "icon_art.h"
 #include "lettering.h"
 #include "palette_bmp.h"
+#include "png_writer.h"
 
 #ifndef GLISSADE_FONT_FOLDER
 #define GLISSADE_FONT_FOLDER "/usr/share/fonts/truetype/ttf-bitstream-vera"
@@ -24,7 +27,9 @@ static void printUsage(FILE* to)
                  "\n"
                  "Draws the eight images of Glissade and writes them into OUTPUT-FOLDER as\n"
                  "uncompressed 8-bit palettised BMP files (board_background.bmp, title.bmp,\n"
-                 "pointer.bmp, tiles.bmp, side_panel.bmp, cursor.bmp, messages.bmp, game_menu.bmp).\n"
+                 "pointer.bmp, tiles.bmp, side_panel.bmp, cursor.bmp, messages.bmp, game_menu.bmp),\n"
+                 "and the desktop icons into OUTPUT-FOLDER/icons/ as glissade-16.png, -32, -48\n"
+                 "and -256 (8-bit palette PNG, uncompressed).\n"
                  "The same program and fonts always give the same bytes.\n"
                  "\n"
                  "  --fonts FOLDER  folder of the Bitstream Vera font files\n"
@@ -74,18 +79,26 @@ int main(int argc, char** argv)
     }
     setFontFolder(fontFolder);
     // Draw everything before writing anything, so a missing font leaves no half-new set behind.
-    std::vector<std::vector<uint8_t>> files;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (const Artwork& artwork : AllArtwork)
-        files.push_back(encodeBmp(reduceToPalette(artwork.make())));
+        files.emplace_back(output + "/" + artwork.fileStem + ".bmp", encodeBmp(reduceToPalette(artwork.make())));
+    for (int size : IconSizes)
+        files.emplace_back(output + "/icons/glissade-" + std::to_string(size) + ".png",
+                           encodePng(reduceToPalette(makeIcon(size))));
     int status = 0;
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::string path = output + "/" + AllArtwork[i].fileStem + ".bmp";
-        if (!writeBytes(path, files[i])) {
+    std::string icons = output + "/icons";
+    if (mkdir(icons.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "glissade-artwork: cannot make %s: %s\n", icons.c_str(), std::strerror(errno));
+        status = 1;
+    }
+    for (size_t i = 0; status == 0 && i < files.size(); ++i) {
+        const auto& [path, bytes] = files[i];
+        if (!writeBytes(path, bytes)) {
             std::fprintf(stderr, "glissade-artwork: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
             status = 1;
             break;
         }
-        std::printf("wrote %s (%zu bytes)\n", path.c_str(), files[i].size());
+        std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
     }
     closeFaces();
     TTF_Quit();
