@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the unit and
-# screen tests, the whole-game tests in a virtual X display, and the data-file
-# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# screen tests, the whole-game tests in a virtual X display, and the unit, data-file
+# and game tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,7 +21,10 @@ echo "== Building with the sanitizers (build-sanitize/)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGLISSADE_SANITIZE=ON -DGLISSADE_BENCHMARKS=OFF -DBUILD_TESTING=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 
-echo "== Running the file-format tests under the sanitizers"
+echo "== Running the unit, file-format and game tests under the sanitizers"
 # The graphics library keeps some allocations for the life of the process; leaks are not the question here.
+# Left out: the whole-game, package and artwork tests (they check the real programs and files of build/),
+# and the one test that runs the game under valgrind, which cannot run a sanitized program.
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" -L 'rule|data|format')
+  ctest --output-on-failure -j"$jobs" -LE 'e2e|package|scripts|artwork' \
+    -E 'FontMissingTest.GameStopsWithoutLeavingAnythingAllocated')
