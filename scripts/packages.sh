@@ -4,3 +4,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsdl1.2-dev libsdl-ttf2.0-dev ttf-bi
 PLAY_PACKAGES=(libsdl1.2-compat)
 # python3 runs the whole-game tests; libsdl1.2-compat lets them check the enlarged window of play.sh.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdotool imagemagick python3 libsdl1.2-compat)
+# The console builds (test.sh --console ARCH, bundle.sh ARCH): the sysroot maker, the
+# emulator and the cross compilers; binutils' readelf finds the libraries a bundle needs.
+CONSOLE_PACKAGES=(mmdebstrap qemu-user binutils)
+console_compiler_package() { echo "crossbuild-essential-$1"; }

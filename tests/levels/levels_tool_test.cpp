@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "target_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,8 +52,9 @@ protected:
     ToolRun run(const std::string& arguments) const
     {
         const std::string out = path("stdout.txt"), err = path("stderr.txt");
-        const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 120 " GLISSADE_LEVELS_BINARY " " +
-                                    arguments + " >'" + out + "' 2>'" + err + "'";
+        const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 120 " +
+                                    targetProgramShellCommand(GLISSADE_LEVELS_BINARY) + " " + arguments + " >'" +
+                                    out + "' 2>'" + err + "'";
         const int raw = std::system(command.c_str());
         ToolRun result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
