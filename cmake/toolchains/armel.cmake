@@ -9,3 +9,6 @@ set(GLISSADE_CONSOLE_PROCESSOR arm)
 set(GLISSADE_CONSOLE_QEMU qemu-arm)
 set(GLISSADE_CONSOLE_CPU arm926)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
+# GCC notes on ARM that the passing of some structures changed in GCC 7.1: everything of
+# the game is built by the one compiler, so the note never applies.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")

@@ -23,6 +23,9 @@ set(CMAKE_SYSROOT "${GLISSADE_SYSROOT}")
 set(CMAKE_C_COMPILER ${GLISSADE_CONSOLE_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${GLISSADE_CONSOLE_TRIPLET}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${GLISSADE_CONSOLE_TRIPLET})
+# The C++ runtime goes into each program: a console bundle then carries only the parts
+# the game uses, not the whole libstdc++ and libgcc_s.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
 
 # Libraries, headers and packages of the target only; programs of the build machine.
 set(CMAKE_FIND_ROOT_PATH "${GLISSADE_SYSROOT}")
