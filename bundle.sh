@@ -43,17 +43,26 @@ while IFS= read -r pack; do
 done < "$build/run/kubrill/packs.list"
 
 # Every library the program needs, and every library those need, by the names in their
-# dynamic sections, from the sysroot's library folders in the loader's order.
-library_folders=("$sysroot/lib/$triplet" "$sysroot/usr/lib/$triplet" "$sysroot/lib" "$sysroot/usr/lib")
+# dynamic sections, looked up in the sysroot as the loader would: in the file's own run
+# path first (libpulse keeps a private library in one), then in the system's folders.
+# In the bundle they all lie in lib/, which the launcher names before any run path.
+system_folders=("/lib/$triplet" "/usr/lib/$triplet" "/lib" "/usr/lib")
 needed_by() { readelf -d "$1" | sed -n 's/.*(NEEDED).*Shared library: \[\(.*\)\]$/\1/p'; }
-pending=("$bundle/glissade")
+run_path_of() { readelf -d "$1" | sed -n 's/.*Library r\(un\)\{0,1\}path: \[\(.*\)\]$/\2/p' | tr ':' '\n'; }
+pending=("$build/glissade")  # files of the build or the sysroot whose libraries are still to find
 while [ ${#pending[@]} -gt 0 ]; do
   file="${pending[0]}"
   pending=("${pending[@]:1}")
+  origin=$(dirname "${file#$sysroot}")
+  folders=()
+  while IFS= read -r folder; do
+    [ -n "$folder" ] && folders+=("$sysroot${folder//\$ORIGIN/$origin}")
+  done < <(run_path_of "$file")
+  for folder in "${system_folders[@]}"; do folders+=("$sysroot$folder"); done
   while IFS= read -r library; do
     [ -e "$bundle/lib/$library" ] && continue
     found=""
-    for folder in "${library_folders[@]}"; do
+    for folder in "${folders[@]}"; do
       if [ -e "$folder/$library" ]; then found="$folder/$library"; break; fi
     done
     if [ -z "$found" ]; then
@@ -61,7 +70,7 @@ while [ ${#pending[@]} -gt 0 ]; do
       exit 1
     fi
     cp -L "$found" "$bundle/lib/$library"
-    pending+=("$bundle/lib/$library")
+    pending+=("$found")
   done < <(needed_by "$file")
 done
 

@@ -25,7 +25,10 @@ cmake -S . -B build-host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -
 cmake --build build-host -j"$jobs" --target glissade-levels
 
 echo "== Building for $arch (build-$arch/)"
-cmake -S . -B "build-$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$arch.cmake \
+# The toolchain file counts only when the build folder is new; CMake keeps it after.
+toolchain=()
+[ -f "build-$arch/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$arch.cmake")
+cmake -S . -B "build-$arch" "${toolchain[@]}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLISSADE_BENCHMARKS=OFF \
   -DGLISSADE_HOST_LEVELS_TOOL="$PWD/build-host/tools/levels/glissade-levels" >/dev/null
 targets=()
