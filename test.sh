@@ -3,12 +3,30 @@
 # screen tests, the whole-game tests in a virtual X display, and the unit, data-file
 # and game tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Exits non-zero when anything fails.
+#
+#   ./test.sh                   the native suite (build/ and build-sanitize/)
+#   ./test.sh --console ARCH    the suite built for a console, ARCH armel or mipsel, run
+#                               under qemu's user-mode emulator (build-ARCH/)
 set -euo pipefail
 cd "$(dirname "$0")"
+jobs=$(nproc)
+
+if [ $# -gt 0 ]; then
+  case "$1 ${2:-}" in
+    "--console armel"|"--console mipsel")
+      # The sanitizers stay native: the emulated build has none.
+      bash scripts/console-build.sh "$2"
+      echo "== Running the tests under emulation (build-$2/)"
+      (cd "build-$2" && ctest --output-on-failure -j"$jobs")
+      exit 0 ;;
+    "-h "*|"--help "*) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "test.sh: unknown arguments '$*' (try --help)" >&2; exit 2 ;;
+  esac
+fi
+
 source scripts/packages.sh
 bash scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-jobs=$(nproc)
 echo "== Building (build/)"
 # Tests and benchmarks on, whatever an earlier ./play.sh left in build/'s cache.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLISSADE_BENCHMARKS=ON >/dev/null

@@ -9,6 +9,21 @@ set(GLISSADE_PACK_LIST "${GLISSADE_RUN_DIR}/kubrill/packs.list")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${GLISSADE_PACK_ORDER}")
 file(STRINGS "${GLISSADE_PACK_ORDER}" GLISSADE_PACK_NAMES)
 
+# The packs are compiled by the glissade-levels of this build, which a console build runs
+# through its emulator, or by one built for the build machine, named here: a porter with
+# a console's own compilers and no emulator builds that way. Both give the same bytes
+# (the console build's test PacksMatchNativeTool).
+set(GLISSADE_HOST_LEVELS_TOOL "" CACHE FILEPATH
+    "A glissade-levels built for the build machine, to compile the level packs with instead of this build's own")
+if(GLISSADE_HOST_LEVELS_TOOL)
+  if(NOT EXISTS "${GLISSADE_HOST_LEVELS_TOOL}")
+    message(FATAL_ERROR "GLISSADE_HOST_LEVELS_TOOL: ${GLISSADE_HOST_LEVELS_TOOL} does not exist")
+  endif()
+  set(levels_tool "${GLISSADE_HOST_LEVELS_TOOL}")
+else()
+  set(levels_tool glissade-levels)
+endif()
+
 set(pack_files "")
 set(pack_list_text "")
 foreach(name IN LISTS GLISSADE_PACK_NAMES)
@@ -29,8 +44,8 @@ foreach(name IN LISTS GLISSADE_PACK_NAMES)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${GLISSADE_RUN_DIR}/kubrill"
-    COMMAND glissade-levels compile "${source}" -o "${output}"
-    DEPENDS "${source}" glissade-levels
+    COMMAND ${levels_tool} compile "${source}" -o "${output}"
+    DEPENDS "${source}" ${levels_tool}
     COMMENT "Compiling level pack levels/${name}.txt"
     VERBATIM)
   list(APPEND pack_files "${output}")

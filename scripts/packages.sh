@@ -8,3 +8,7 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # the package tests build the package and check it with lintian.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdotool imagemagick python3 libsdl1.2-compat
   "${PACKAGE_PACKAGES[@]}" lintian)
+# The console builds (test.sh --console ARCH, bundle.sh ARCH): the sysroot maker, the
+# emulator and the cross compilers; binutils' readelf finds the libraries a bundle needs.
+CONSOLE_PACKAGES=(mmdebstrap qemu-user binutils)
+console_compiler_package() { echo "crossbuild-essential-$1"; }

@@ -1,9 +1,9 @@
 # Runs the artwork generator into a fresh folder and fails unless every image in assets/
-# and every icon in assets/icons/ is byte for byte what it drew.
-# Variables: GENERATOR, FONT_FOLDER, ASSETS, WORK.
+# and every icon in assets/icons/ is byte for byte what it drew. Variables: GENERATOR, LAUNCHER
+# (the emulator's command in a console build, else empty), FONT_FOLDER, ASSETS, WORK.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${GENERATOR}" --fonts "${FONT_FOLDER}" "${WORK}" RESULT_VARIABLE status)
+execute_process(COMMAND ${LAUNCHER} "${GENERATOR}" --fonts "${FONT_FOLDER}" "${WORK}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the artwork generator failed (${status})")
 endif()

@@ -11,8 +11,11 @@ The game acts on held keys at paced samples, and the machine may be busy, so the
 scenarios steer by what the screen shows: a tap may be missed and is then repeated,
 and every wait is a generous poll of screenshots.
 
-    whole_game.py --binary B --assets DIR --font F [--play-script P] SCENARIO...
+    whole_game.py --binary B --assets DIR --font F [--play-script P] [--launcher=WORD...] SCENARIO...
     whole_game.py --list
+
+A console build's game runs through its emulator: each --launcher=WORD is a word of that
+command (--launcher=qemu-arm --launcher=-cpu --launcher=arm926 ...), put before the binary.
 """
 
 import argparse
@@ -383,7 +386,8 @@ class Session:
         self.stdout_path = os.path.join(self.folder, "stdout.txt")
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
-            self.game = subprocess.Popen(command or [self.options.binary], cwd=cwd or self.folder, env=self.env(),
+            self.game = subprocess.Popen(command or self.options.launcher + [self.options.binary],
+                                         cwd=cwd or self.folder, env=self.env(),
                                          stdout=out, stderr=err, preexec_fn=_die_with_parent)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
@@ -942,6 +946,11 @@ def enlarged_window(options):
     if not options.play_script:
         print("no play command given")
         return SKIPPED
+    if options.launcher:
+        # play.sh puts the desktop's own sdl12-compat under the program, a library of the
+        # build machine that an emulated console program cannot load.
+        print("the enlarged window runs the game over the build machine's sdl12-compat: native builds only")
+        return SKIPPED
     if subprocess.run(["dpkg", "-s", "libsdl1.2-compat"], capture_output=True).returncode != 0:
         print("libsdl1.2-compat is not installed")
         return SKIPPED
@@ -978,6 +987,8 @@ def main():
     parser.add_argument("--assets", help="the folder of the game's BMP images")
     parser.add_argument("--font", help="the VeraBd.ttf font file")
     parser.add_argument("--play-script", help="the play command (play.sh), for the enlarged window")
+    parser.add_argument("--launcher", action="append", default=[], metavar="WORD",
+                        help="a word of the command that runs the binary (a console build's emulator); repeatable")
     parser.add_argument("--list", action="store_true", help="list the scenarios and exit")
     parser.add_argument("scenarios", nargs="*", help="scenarios to run (default: all)")
     options = parser.parse_args()

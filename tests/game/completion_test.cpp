@@ -7,8 +7,8 @@
 
 #include "core/rule.h"
 #include "game/game_fixture.h"
-#include "game/screens.h"
 #include "game/push.h"
+#include "game/screens.h"
 #include "game/session.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"

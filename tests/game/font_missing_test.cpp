@@ -8,6 +8,7 @@
 
 #include "game/game_fixture.h"
 #include "gfx/images.h"
+#include "support/target_program.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ struct ChildResult {
 // Runs the game, through a wrapper command such as valgrind, in the working directory.
 ChildResult runGameIn(const std::string& wrapper)
 {
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 " + wrapper +
-                                " '" GLISSADE_BINARY "' </dev/null >child.out 2>child.err";
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 " + wrapper + " " +
+                                targetProgramShellCommand(GLISSADE_BINARY) + " </dev/null >child.out 2>child.err";
     const int raw = std::system(command.c_str());
     ChildResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -37,6 +38,8 @@ using FontMissingTest = GameTest;
 // run goes under valgrind, which must find every allocation freed on the way out.
 TEST_F(FontMissingTest, GameStopsWithoutLeavingAnythingAllocated)
 {
+    if (targetProgramsAreEmulated())
+        GTEST_SKIP() << "valgrind would watch the emulator's memory, not the game's: native builds only";
     ASSERT_FALSE(fileExists("VeraBd.ttf"));
     const ChildResult result = runGameIn(
         "valgrind -q --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all --error-exitcode=9");

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "gfx/images.h"
-#include "input/clock.h"
 #include "gfx/layout.h"
+#include "input/clock.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 
 #include "core/rule.h"
 #include "game/game_fixture.h"
-#include "game/screens.h"
 #include "game/push.h"
+#include "game/screens.h"
 #include "gfx/board_screen.h"
 
 namespace {

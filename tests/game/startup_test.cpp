@@ -23,6 +23,7 @@
 #include "game/startup.h"
 #include "input/controls.h"
 #include "support/child_process.h"
+#include "support/target_program.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ ProgramRun runGameBinary(const char* videoDriver)
         close(pipeEnds[0]);
         close(pipeEnds[1]);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
-        execl(GLISSADE_BINARY, GLISSADE_BINARY, static_cast<char*>(nullptr));
+        execTargetProgram(GLISSADE_BINARY);
         _exit(127);
     }
     close(pipeEnds[1]);

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/target_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,8 +52,9 @@ protected:
     ToolRun run(const std::string& arguments) const
     {
         const std::string out = path("stdout.txt"), err = path("stderr.txt");
-        const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 120 " GLISSADE_LEVELS_BINARY " " +
-                                    arguments + " >'" + out + "' 2>'" + err + "'";
+        const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 120 " +
+                                    targetProgramShellCommand(GLISSADE_LEVELS_BINARY) + " " + arguments + " >'" +
+                                    out + "' 2>'" + err + "'";
         const int raw = std::system(command.c_str());
         ToolRun result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -136,6 +139,8 @@ TEST_F(LevelsTool, SolvePrintsLevelParMovesAndWriteStoresThem)
     EXPECT_EQ(run("solve pack.lpk --level 3").status, 1);
     const ToolRun limited = run("solve pack.lpk --level 2 --max-states 3");
     EXPECT_EQ(limited.out, "2 unknown\n");
+    // A memory limit past a 32-bit address space (4096 MiB is 2^32 bytes) limits nothing.
+    EXPECT_EQ(run("solve pack.lpk --level 2 --max-memory 4096").out, "2 2 8,1,D 1,7,R\n");
 
     const ToolRun written = run("solve pack.txt --write --quiet");
     ASSERT_EQ(written.status, 0) << written.err;

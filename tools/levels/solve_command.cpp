@@ -82,7 +82,10 @@ int runSolve(const std::vector<std::string>& args)
         } else if (args[i] == "--max-memory") {
             if (!numberOption(args, i, 1, 1'000'000, value))
                 return usageError("solve: --max-memory needs a number of mebibytes from 1");
-            limits.maxMemoryBytes = static_cast<size_t>(value) << 20;
+            // More than the address space holds is no limit; on a 32-bit build the shift would wrap.
+            limits.maxMemoryBytes = static_cast<unsigned long long>(value) > (SIZE_MAX >> 20)
+                                        ? SIZE_MAX
+                                        : static_cast<size_t>(value) << 20;
         } else if (args[i] == "--write") {
             write = true;
         } else if (args[i] == "--quiet") {

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Makes the bundle for a console, dist/glissade-VERSION-ARCH.tar.gz: the game built for
+# ARCH, its packs and font, every shared library it needs (found from the dynamic
+# sections, recursively, in the target's sysroot), the C library and the dynamic loader,
+# a launcher and CONSOLE.txt. It needs nothing of the console's own system but a Linux
+# kernel. Then checks it: unpacked into an empty folder, its launcher run through the
+# emulator without the sysroot must show the title screen (tests/e2e/bundle_title.py).
+#
+#   ./bundle.sh armel      ARM, ARMv5TE and later, soft-float EABI
+#   ./bundle.sh mipsel     MIPS32r2 with FPU, little-endian
+set -euo pipefail
+cd "$(dirname "$0")"
+
+case "${1:-}" in
+  armel) arch=armel; triplet=arm-linux-gnueabi; emulator=(qemu-arm -cpu arm926) ;;
+  mipsel) arch=mipsel; triplet=mipsel-linux-gnu; emulator=(qemu-mipsel -cpu 24Kf) ;;
+  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "bundle.sh: the argument is the target, armel or mipsel (try --help)" >&2; exit 2 ;;
+esac
+
+bash scripts/console-build.sh "$arch" glissade level_packs run_directory
+
+build="build-$arch"
+sysroot="build-sysroot/$arch"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+if [ -z "$version" ]; then
+  echo "bundle.sh: no project version in $build/CMakeCache.txt" >&2
+  exit 1
+fi
+name="glissade-$version-$arch"
+echo "== Laying out $name"
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+bundle="$stage/$name"
+mkdir -p "$bundle/lib" "$bundle/kubrill"
+
+# The program without its debugging information, and the run directory's data.
+"$triplet-strip" --strip-debug -o "$bundle/glissade" "$build/glissade"
+cp "$build/run/VeraBd.ttf" "$build/run/VeraBd.LICENCE.txt" "$bundle/"
+cp "$build/run/kubrill/packs.list" "$bundle/kubrill/"
+while IFS= read -r pack; do
+  [ -n "$pack" ] && cp "$build/run/kubrill/$pack.lpk" "$bundle/kubrill/"
+done < "$build/run/kubrill/packs.list"
+
+# Every library the program needs, and every library those need, by the names in their
+# dynamic sections, looked up in the sysroot as the loader would: in the file's own run
+# path first (libpulse keeps a private library in one), then in the system's folders.
+# In the bundle they all lie in lib/, which the launcher names before any run path.
+system_folders=("/lib/$triplet" "/usr/lib/$triplet" "/lib" "/usr/lib")
+needed_by() { readelf -d "$1" | sed -n 's/.*(NEEDED).*Shared library: \[\(.*\)\]$/\1/p'; }
+run_path_of() { readelf -d "$1" | sed -n 's/.*Library r\(un\)\{0,1\}path: \[\(.*\)\]$/\2/p' | tr ':' '\n'; }
+pending=("$build/glissade")  # files of the build or the sysroot whose libraries are still to find
+while [ ${#pending[@]} -gt 0 ]; do
+  file="${pending[0]}"
+  pending=("${pending[@]:1}")
+  origin=$(dirname "${file#$sysroot}")
+  folders=()
+  while IFS= read -r folder; do
+    [ -n "$folder" ] && folders+=("$sysroot${folder//\$ORIGIN/$origin}")
+  done < <(run_path_of "$file")
+  for folder in "${system_folders[@]}"; do folders+=("$sysroot$folder"); done
+  while IFS= read -r library; do
+    [ -e "$bundle/lib/$library" ] && continue
+    found=""
+    for folder in "${folders[@]}"; do
+      if [ -e "$folder/$library" ]; then found="$folder/$library"; break; fi
+    done
+    if [ -z "$found" ]; then
+      echo "bundle.sh: $(basename "$file") needs $library, which is not in $sysroot" >&2
+      exit 1
+    fi
+    cp -L "$found" "$bundle/lib/$library"
+    pending+=("$found")
+  done < <(needed_by "$file")
+done
+
+# The dynamic loader the program names (the C library names it too, so it is there already).
+interpreter=$(readelf -l "$bundle/glissade" | sed -n 's/.*Requesting program interpreter: \(.*\)\]$/\1/p')
+loader="$(basename "$interpreter")"
+if [ -z "$interpreter" ] || [ ! -e "$sysroot$interpreter" ]; then
+  echo "bundle.sh: the program's loader '$interpreter' is not in $sysroot" >&2
+  exit 1
+fi
+[ -e "$bundle/lib/$loader" ] || cp -L "$sysroot$interpreter" "$bundle/lib/$loader"
+
+cat > "$bundle/glissade.sh" <<LAUNCHER
+#!/bin/sh
+# Starts Glissade from this folder with the loader and libraries that came with it,
+# whatever the console's own system holds. GLISSADE_EMULATOR, when set, is a command that
+# runs the loader for another machine, to try the bundle on a PC: GLISSADE_EMULATOR=${emulator[0]}
+cd "\$(dirname "\$0")" || exit 1
+set -f
+exec \${GLISSADE_EMULATOR:-} ./lib/$loader --library-path lib ./glissade "\$@"
+LAUNCHER
+chmod 755 "$bundle/glissade.sh"
+sed -e "s/@NAME@/$name/g" -e "s/@ARCH@/$arch/g" scripts/CONSOLE.txt.in > "$bundle/CONSOLE.txt"
+
+echo "== Writing dist/$name.tar.gz"
+mkdir -p dist
+# The same files give the same bytes: sorted, no owners, no times.
+tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf - "$name" |
+  gzip -9n > "dist/$name.tar.gz.partial"
+mv "dist/$name.tar.gz.partial" "dist/$name.tar.gz"
+echo "$(du -h "dist/$name.tar.gz" | cut -f1)  dist/$name.tar.gz: $(ls "$bundle/lib" | wc -l) libraries"
+
+echo "== Checking the bundle on its own under the emulator"
+emulator_arguments=()
+for word in "${emulator[@]}"; do emulator_arguments+=("--emulator=$word"); done
+python3 tests/e2e/bundle_title.py --bundle "dist/$name.tar.gz" --assets assets "${emulator_arguments[@]}"
