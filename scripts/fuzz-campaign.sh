@@ -52,6 +52,9 @@ run_one() {
     $options "$out/corpus/$name" "$corpus" >"$out/$name.log" 2>&1 || true
   echo "fuzz-campaign: $name finished"
 }
+# A small quarantine and no fill of new blocks keep the sanitizer's bookkeeping from costing more
+# than the code under test (they halve the time of the text targets); use-after-free is still found.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=5}
 export -f run_one
 export out list limit
 printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one {}'
