@@ -2,10 +2,12 @@
 // paced and wrapping cursor, the level changes with the skip rule, and the quit chord.
 // The controls are set directly: the dummy video driver sends no events, so a pass sees them as held.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <thread>
@@ -18,6 +20,42 @@
 #include "game/play_loop.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
+
+namespace {
+
+// A look at the game taken from inside a pass, at its first reading of the clock at or after `due`,
+// in the game's own thread: the game's code is paused at that call, so the look needs no lock.
+struct LookAtTicks {
+    uint32_t due = 0;
+    std::function<void()> look;
+    std::thread::id thread;
+};
+// Set and cleared by the test; atomic since the graphics library may read its clock from threads of its own.
+std::atomic<LookAtTicks*> pendingLook{nullptr};
+
+// The library's SDL_GetTicks, which the one below stands in front of.
+uint32_t libraryTicks()
+{
+    static const auto library = reinterpret_cast<Uint32 (*)()>(dlsym(RTLD_NEXT, "SDL_GetTicks"));
+    return library();
+}
+
+}  // namespace
+
+// Every SDL_GetTicks call of the game in this test program comes here (a definition in the program
+// wins over the library's) and is answered by the library's clock. Waits read the clock on every
+// turn of their loops, so a pending look is taken while the game waits, as it would be seen on the
+// screen, without a second thread reading display memory the game writes.
+extern "C" Uint32 SDL_GetTicks()
+{
+    const uint32_t now = libraryTicks();
+    LookAtTicks* look = pendingLook.load();
+    if (look && look->thread == std::this_thread::get_id() && now - look->due < 0x80000000u) {
+        pendingLook = nullptr;
+        look->look();
+    }
+    return now;
+}
 
 namespace {
 
@@ -179,12 +217,12 @@ TEST_F(PlayLoopTest, NextLevelOnlyFromASolvedLevelAndNeverPastTheLast)
     // The refusal shows for 2000 ms while the pass waits; halfway through, a look at the
     // display (the wait only polls input, it draws nothing) finds the no-skip panel.
     std::vector<uint16_t> shownHalfway;
-    std::thread look([&shownHalfway] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    LookAtTicks halfway{SDL_GetTicks() + NoSkipPanelMs / 2, [&shownHalfway] {
         shownHalfway = displayRegion(game.display, PanelScreenX, PanelScreenY, NoSkipPanel.w, NoSkipPanel.h);
-    });
+    }, std::this_thread::get_id()};
+    pendingLook = &halfway;
     playLoopPass();
-    look.join();
+    pendingLook = nullptr;
     EXPECT_EQ(game.levelIndex, 0) << "skipped a level without a record";
     EXPECT_EQ(shownHalfway, displayRegion(game.images.imgMessages, NoSkipPanel.x, NoSkipPanel.y, NoSkipPanel.w,
                                           NoSkipPanel.h))
