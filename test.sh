@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the unit and
-# screen tests, the whole-game tests in a virtual X display, and the data-file
-# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# screen tests, the whole-game tests in a virtual X display, the data-file
+# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short fixed run of every fuzz target (clang's libFuzzer, tests/fuzz/).
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,3 +26,11 @@ echo "== Running the file-format tests under the sanitizers"
 # The graphics library keeps some allocations for the life of the process; leaks are not the question here.
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L 'rule|data|format')
+
+echo "== Building the fuzz targets with clang's libFuzzer (build-fuzz/)"
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLISSADE_FUZZ=ON -DGLISSADE_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_targets
+
+echo "== Short fuzz runs: a fixed number of runs of each target from its corpus"
+(cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)

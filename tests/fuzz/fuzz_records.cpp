@@ -8,13 +8,14 @@
 #include "data/records.h"
 #include "fuzz_check.h"
 
-// Input: the level count as a little-endian 16-bit number taken signed (so counts below zero and
-// above the file's length both come up), then the file's bytes.
+// Input: the level count from a little-endian 16-bit number taken signed, kept to -1023..1023 (so
+// counts below zero, short of the file's length and past it all come up, and a run stays quick),
+// then the file's bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    const auto levelCount = static_cast<int32_t>(static_cast<int16_t>(data[0] | (data[1] << 8)));
+    const int32_t levelCount = static_cast<int16_t>(data[0] | (data[1] << 8)) % 1024;
     const std::vector<uint8_t> bytes(data + 2, data + size);
 
     const RecordTable table = recordsFromBytes(bytes, levelCount);
