@@ -213,8 +213,9 @@ TEST(PushTrace, CellsOffTheBoardAndUnknownDirectionsMoveNothing)
         EXPECT_TRUE(trace.legs.empty()) << p.column << ", " << p.row << " dir " << p.dir;
         EXPECT_EQ(trace.turns, 0);
         EXPECT_EQ(resolvePush(board, p.column, p.row, dir).turns, 0);
-        if (!isOnBoard(p.column, p.row))
+        if (!isOnBoard(p.column, p.row)) {
             EXPECT_EQ(resolvePush(board, p.column, p.row, dir).finalCell, -1) << "no cell to end on";
+        }
         EXPECT_EQ(slideDistance(board, p.column, p.row, dir), 0);
     }
 }
