@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the unit and
-# screen tests, the whole-game tests in a virtual X display, and the unit, data-file
-# and game tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# screen tests, the whole-game tests in a virtual X display, the unit, data-file
+# and game tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short fixed run of every fuzz target (clang's libFuzzer, tests/fuzz/).
 # Exits non-zero when anything fails.
 #
 #   ./test.sh                   the native suite (build/ and build-sanitize/)
@@ -46,3 +47,11 @@ echo "== Running the unit, file-format and game tests under the sanitizers"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -LE 'e2e|package|scripts|artwork' \
     -E 'FontMissingTest.GameStopsWithoutLeavingAnythingAllocated')
+
+echo "== Building the fuzz targets with clang's libFuzzer (build-fuzz/)"
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLISSADE_FUZZ=ON -DGLISSADE_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_targets
+
+echo "== Short fuzz runs: a fixed number of runs of each target from its corpus"
+(cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)

@@ -12,3 +12,6 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdot
 # emulator and the cross compilers; binutils' readelf finds the libraries a bundle needs.
 CONSOLE_PACKAGES=(mmdebstrap qemu-user binutils)
 console_compiler_package() { echo "crossbuild-essential-$1"; }
+# clang's libFuzzer (in Debian's compiler runtime package) builds the fuzz targets of test.sh and scripts/fuzz-campaign.sh.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+TEST_PACKAGES+=("${FUZZ_PACKAGES[@]}")

@@ -12,10 +12,13 @@ namespace {
 template <class OnLegStart, class OnStep>
 PushOutcome walkPush(const Board& board, int column, int row, Direction dir, OnLegStart&& onLegStart, OnStep&& onStep)
 {
+    // The tools hand in cells and directions from their users: anything else moves nothing. A cell
+    // off the board has no index (column + 15 * row could even overflow), so it ends on -1.
+    if (!isOnBoard(column, row))
+        return PushOutcome{-1, 0};
     const int origin = cellIndex(column, row);
     PushOutcome outcome{origin, 0};
-    // The tools hand in cells and directions from their users: anything else moves nothing.
-    if (!isOnBoard(column, row) || !isDirection(dir) || !isBlockCode(board.blockLayer[origin]))
+    if (!isDirection(dir) || !isBlockCode(board.blockLayer[origin]))
         return outcome;
 
     // A leg is known by the cell it starts from and its direction; meeting one
@@ -94,7 +97,7 @@ PushTrace tracePush(const Board& board, int column, int row, Direction dir)
     const PushOutcome outcome = walkPush(
         board, column, row, dir, [&](Direction d) { trace.legs.push_back(PushLeg{d, {}}); },
         [&](int cell) { trace.legs.back().cells.push_back(cell); });
-    trace.originCell = cellIndex(column, row);
+    trace.originCell = isOnBoard(column, row) ? cellIndex(column, row) : -1;
     trace.finalCell = outcome.finalCell;
     trace.turns = outcome.turns;
     return trace;

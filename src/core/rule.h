@@ -37,7 +37,7 @@ struct PushOutcome {
 
 // Works out the push of the block at (column, row) in dir without changing the board.
 // A cell without a block, or a block that cannot move, gives 0 turns and no legs;
-// so do a cell off the board and a direction other than 0 to 3.
+// so do a cell off the board (its origin and final cell are -1) and a direction other than 0 to 3.
 // A push that arrows would send round for ever ends as soon as the block would
 // start a leg it already started (same cell, same direction) during this push.
 PushTrace tracePush(const Board& board, int column, int row, Direction dir);

@@ -76,6 +76,11 @@ bool utf8ToLatin1(const std::string& text, std::string& latin1, std::string& err
                 error = "is not valid UTF-8";
                 return false;
             }
+            // Two bytes reach U+07FF; only up to U+00FF is Latin-1 (a title byte would keep the low 8 bits).
+            if (code > 0xFF) {
+                error = "has a character outside Latin-1, which the game cannot show";
+                return false;
+            }
             i += 2;
         } else if (isLongerUtf8Sequence(text, i)) {
             error = "has a character outside Latin-1, which the game cannot show";

@@ -88,6 +88,8 @@ TEST(TextPack, FaultsNameFileLineAndColumn)
          "t.txt:1:24: title is 17 characters long; at most 16 fit"},
         {"title outside Latin-1", levelText("Title: Snow \xE2\x98\x83\n"),
          "t.txt:1:13: title has a character outside Latin-1, which the game cannot show"},
+        {"title outside Latin-1 in two bytes", levelText("Title: \xC5\x81\xC3\xB3" "d\xC5\xBA\n"),
+         "t.txt:1:8: title has a character outside Latin-1, which the game cannot show"},
         {"title not UTF-8", levelText("Title: Caf\xE9\n"), "t.txt:1:11: title is not valid UTF-8"},
         {"no title", levelText("Par: 3\n"), "t.txt:1:1: level has no Title:"},
         {"unknown key", levelText("Title: A\nColour: red\n"),

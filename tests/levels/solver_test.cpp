@@ -1,31 +1,23 @@
 // The solver: least turn counts of hand-made levels, and its lower bound held against exhaustive search.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <ostream>
 #include <queue>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/rule.h"
 #include "levels/pack_check.h"
 #include "levels/solver.h"
+#include "support/board_rows.h"
 
 namespace {
 
 // A level from rows drawn in the text legend; rows and columns not drawn are stone.
-Layer levelFromRows(const std::vector<std::string>& rows)
-{
-    Layer cells;
-    cells.fill(Stone);
-    for (size_t row = 0; row < rows.size(); ++row)
-        for (size_t column = 0; column < rows[row].size(); ++column) {
-            const int code = cellCodeForChar(rows[row][column]);
-            EXPECT_GE(code, 0) << "bad legend character in the fixture";
-            cells[cellIndex(static_cast<int>(column), static_cast<int>(row))] = static_cast<uint8_t>(code);
-        }
-    return cells;
-}
+Layer levelFromRows(const std::vector<std::string>& rows) { return layerFromRows(rows, '#'); }
 
 // A walled room of 13 x 13 floor cells with the given cells set.
 Layer openRoom(std::initializer_list<std::pair<std::pair<int, int>, char>> cellsSet)
@@ -123,18 +115,30 @@ struct ExhaustiveSpace {
     std::vector<int> exact;        // -1 when no solved board can be reached
 };
 
+// A position's key for the search: the cell and colour of each block, in cell order.
+std::string blocksKey(const Layer& blocks)
+{
+    std::string key;
+    for (int cell = 0; cell < CellCount; ++cell)
+        if (blocks[cell] != Empty) {
+            key.push_back(static_cast<char>(cell));
+            key.push_back(static_cast<char>(blocks[cell]));
+        }
+    return key;
+}
+
 ExhaustiveSpace exploreAll(const Layer& cells)
 {
     ExhaustiveSpace space;
     const Board start = startBoard(cells);
-    std::map<Layer, int> ids{{start.blockLayer, 0}};
+    std::unordered_map<std::string, int> ids{{blocksKey(start.blockLayer), 0}};
     space.positions.push_back(start.blockLayer);
     std::vector<std::vector<std::pair<int, int>>> into(1);  // into[to]: (from, turns)
     for (size_t at = 0; at < space.positions.size(); ++at) {
         Board board = start;
         board.blockLayer = space.positions[at];
         forEachMovingPush(board, [&](const Board& next, int turns) {
-            auto [it, added] = ids.emplace(next.blockLayer, static_cast<int>(space.positions.size()));
+            auto [it, added] = ids.emplace(blocksKey(next.blockLayer), static_cast<int>(space.positions.size()));
             if (added) {
                 space.positions.push_back(next.blockLayer);
                 into.emplace_back();
@@ -206,43 +210,162 @@ Layer smallRandomLevel(std::mt19937& random)
     return levelFromRows(rows);
 }
 
+// Which sides of the board a room touches: there the board's edge stops blocks instead of a wall.
+enum Sides : unsigned { NoSide = 0, LeftSide = 1, RightSide = 2, TopSide = 4, BottomSide = 8 };
+
+// The kinds of board held to the exhaustive search, beyond the walled rooms above.
+struct BoardKind {
+    const char* name;         // the test's name
+    const char* description;
+    unsigned sides;           // the board edges the room runs up to
+    int maxWidth, maxHeight;  // the room's size across a side it does not run the whole length of
+    int minColours, maxColours;
+    int extraBlocks;  // up to this many blocks more than balls, spread over the colours
+    int fixedBlocks;  // up to this many fixed blocks ('X')
+    int mixedBalls;   // up to this many mixed balls ('o')
+    int trials;
+};
+
+// A small random level of a kind: a room of floor in a board of stone, running up to the board's
+// edge on the kind's sides, with stones, arrows, fixed blocks, mixed balls, and blocks and balls of
+// its colours; sometimes a colour has a ball more than it has blocks, so some levels have no solution.
+Layer randomLevelOfKind(const BoardKind& kind, std::mt19937& random)
+{
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const bool across = (kind.sides & LeftSide) && (kind.sides & RightSide);
+    const bool down = (kind.sides & TopSide) && (kind.sides & BottomSide);
+    const int width = across ? BoardSize : 2 + pick(kind.maxWidth - 1);
+    const int height = down ? BoardSize : 2 + pick(kind.maxHeight - 1);
+    const int left = (kind.sides & LeftSide) ? 0 : (kind.sides & RightSide) ? BoardSize - width : 1 + pick(BoardSize - width - 1);
+    const int top = (kind.sides & TopSide) ? 0 : (kind.sides & BottomSide) ? BoardSize - height : 1 + pick(BoardSize - height - 1);
+    Layer cells;
+    cells.fill(Stone);
+    std::vector<int> floor;
+    for (int row = top; row < top + height; ++row)
+        for (int column = left; column < left + width; ++column) {
+            cells[cellIndex(column, row)] = Empty;
+            floor.push_back(cellIndex(column, row));
+        }
+    std::shuffle(floor.begin(), floor.end(), random);
+    auto place = [&](uint8_t code) {
+        if (!floor.empty()) {
+            cells[floor.back()] = code;
+            floor.pop_back();
+        }
+    };
+    for (int n = pick(3); n > 0; --n)
+        place(Stone);
+    for (int n = pick(3); n > 0; --n)
+        place(static_cast<uint8_t>(ArrowRight + pick(4)));
+    for (int n = pick(kind.fixedBlocks + 1); n > 0; --n)
+        place(FixedBlock);
+    for (int n = pick(kind.mixedBalls + 1); n > 0; --n)
+        place(MixedBall);
+    const int colours = kind.minColours + pick(kind.maxColours - kind.minColours + 1);
+    const int shortColour = pick(6) == 0 ? pick(colours) : -1;  // the colour with a ball too many
+    for (int colour = 0; colour < colours; ++colour) {
+        place(static_cast<uint8_t>(RedTarget + colour));
+        if (colour != shortColour)
+            place(static_cast<uint8_t>(RedBlock + colour));
+    }
+    for (int n = pick(kind.extraBlocks + 1); n > 0; --n)
+        place(static_cast<uint8_t>(RedBlock + pick(colours)));
+    return cells;
+}
+
+// Holds the bound and the search's answer to an exhaustive search of a level's whole space: the
+// bound never exceeds the exact remaining cost of any reachable position, and the search finds the
+// exact least cost, or Unsolvable exactly when no solved position can be reached.
+struct KindTally {
+    int solvable = 0, unsolvable = 0, positionsChecked = 0, tightAtStart = 0;
+};
+
+void checkAgainstExhaustiveSearch(const Layer& cells, const std::string& where, KindTally& tally)
+{
+    const ExhaustiveSpace space = exploreAll(cells);
+    const TurnBound bound(cells);
+    Board board = startBoard(cells);
+    for (size_t id = 0; id < space.positions.size(); ++id) {
+        board.blockLayer = space.positions[id];
+        const int estimate = bound.estimate(board);
+        const int exact = space.exact[id];
+        if (exact >= 0) {
+            ASSERT_LE(estimate, exact) << where << ", position " << id;
+            ++tally.positionsChecked;
+        }
+    }
+    const SolveResult result = solveLevel(cells);
+    if (space.exact[0] < 0) {
+        ++tally.unsolvable;
+        EXPECT_EQ(result.status, SolveStatus::Unsolvable) << where;
+        return;
+    }
+    ++tally.solvable;
+    ASSERT_EQ(result.status, SolveStatus::Solved) << where;
+    EXPECT_EQ(result.par, space.exact[0]) << where;
+    const Replay replay = replayMoves(cells, result.moves);
+    EXPECT_TRUE(replay.solved && replay.turns == result.par) << where;
+    board.blockLayer = space.positions[0];
+    tally.tightAtStart += bound.estimate(board) == space.exact[0];
+}
+
 TEST(SolverBound, NeverExceedsTheExactRemainingCost)
 {
     std::mt19937 random(20261215);
-    int solvable = 0, positionsChecked = 0, tightAtStart = 0;
+    KindTally tally;
     for (int trial = 0; trial < 300; ++trial) {
         const Layer cells = smallRandomLevel(random);
-        const ExhaustiveSpace space = exploreAll(cells);
-        const TurnBound bound(cells);
-        Board board = startBoard(cells);
-        for (size_t id = 0; id < space.positions.size(); ++id) {
-            board.blockLayer = space.positions[id];
-            const int estimate = bound.estimate(board);
-            const int exact = space.exact[id];
-            if (exact >= 0) {
-                ASSERT_LE(estimate, exact) << "trial " << trial << ", position " << id;
-                ++positionsChecked;
-            }
-        }
-        // The search's answer is the exhaustive one.
-        const SolveResult result = solveLevel(cells);
-        if (space.exact[0] < 0) {
-            EXPECT_EQ(result.status, SolveStatus::Unsolvable) << "trial " << trial;
-        } else {
-            ++solvable;
-            ASSERT_EQ(result.status, SolveStatus::Solved) << "trial " << trial;
-            EXPECT_EQ(result.par, space.exact[0]) << "trial " << trial;
-            const Replay replay = replayMoves(cells, result.moves);
-            EXPECT_TRUE(replay.solved && replay.turns == result.par) << "trial " << trial;
-            board.blockLayer = space.positions[0];
-            tightAtStart += bound.estimate(board) == space.exact[0];
-        }
+        checkAgainstExhaustiveSearch(cells, "trial " + std::to_string(trial), tally);
+        if (HasFatalFailure())
+            return;
     }
     // The random levels must exercise both answers, or the comparison above proves little.
-    EXPECT_GT(solvable, 30);
-    EXPECT_LT(solvable, 300);
-    RecordProperty("positions", positionsChecked);
-    RecordProperty("tight_at_start", tightAtStart);
+    EXPECT_GT(tally.solvable, 30);
+    EXPECT_LT(tally.solvable, 300);
+    RecordProperty("positions", tally.positionsChecked);
+    RecordProperty("tight_at_start", tally.tightAtStart);
 }
+
+const BoardKind BoardKinds[] = {
+    {"CornerRoom", "a corner room: the edge on two sides", LeftSide | TopSide, 5, 4, 1, 2, 2, 0, 0, 150},
+    {"RightEdge", "a room on the right edge", RightSide, 5, 4, 1, 2, 2, 0, 0, 100},
+    {"BottomEdge", "a room on the bottom edge", BottomSide, 5, 4, 1, 2, 2, 0, 0, 100},
+    {"StripAcross", "a strip across the board: the edge left and right", LeftSide | RightSide, 15, 2, 1, 2, 1, 1, 1, 40},
+    {"StripDown", "a strip down the board: the edge at top and bottom", TopSide | BottomSide, 2, 15, 1, 2, 1, 1, 1, 40},
+    {"FixedAndMixedInACorner", "a corner room with fixed blocks and mixed balls", RightSide | BottomSide, 5, 4, 1, 2, 2, 2,
+     2, 150},
+    {"FixedAndMixedWalled", "a walled room with fixed blocks and mixed balls", NoSide, 5, 4, 1, 2, 2, 2, 2, 150},
+    {"ThreeColours", "three colours, more blocks than balls, on the top edge", TopSide, 4, 3, 3, 3, 2, 1, 1, 80},
+    {"FourColoursWalled", "four colours, more blocks than balls", NoSide, 3, 3, 4, 4, 1, 1, 1, 60},
+    {"FourColoursInACorner", "four colours in a corner", LeftSide | BottomSide, 4, 3, 4, 4, 1, 0, 1, 60},
+};
+
+// gtest names a failing kind by its description, not its bytes.
+void PrintTo(const BoardKind& kind, std::ostream* out) { *out << kind.description; }
+
+class SolverBoundOnKind : public ::testing::TestWithParam<BoardKind> {};
+
+TEST_P(SolverBoundOnKind, NeverExceedsTheExactRemainingCost)
+{
+    const BoardKind& kind = GetParam();
+    const std::string name = kind.name;
+    std::seed_seq seed(name.begin(), name.end());
+    std::mt19937 random(seed);
+    KindTally tally;
+    for (int trial = 0; trial < kind.trials; ++trial) {
+        const Layer cells = randomLevelOfKind(kind, random);
+        checkAgainstExhaustiveSearch(cells, std::string(kind.description) + ", trial " + std::to_string(trial), tally);
+        if (HasFatalFailure())
+            return;
+    }
+    // Each kind must give both answers, or its comparison proves little.
+    EXPECT_GT(tally.solvable, kind.trials / 10);
+    EXPECT_GT(tally.unsolvable, 0);
+    RecordProperty("positions", tally.positionsChecked);
+    RecordProperty("tight_at_start", tally.tightAtStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SolverBoundOnKind, ::testing::ValuesIn(BoardKinds),
+                         [](const ::testing::TestParamInfo<BoardKind>& info) { return std::string(info.param.name); });
 
 }  // namespace

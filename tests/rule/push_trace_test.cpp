@@ -206,13 +206,16 @@ TEST(PushTrace, CellsOffTheBoardAndUnknownDirectionsMoveNothing)
         int column, row, dir;
     };
     const BadPush pushes[] = {{-1, 0, DirRight}, {15, 0, DirLeft}, {0, -1, DirDown}, {0, 15, DirUp},
-                              {0, 0, 4},         {0, 0, -1}};
+                              {0, 0, 4},         {0, 0, -1},        {1 << 30, 1 << 30, DirLeft}};
     for (const BadPush& p : pushes) {
         const Direction dir = static_cast<Direction>(p.dir);
         const PushTrace trace = tracePush(board, p.column, p.row, dir);
         EXPECT_TRUE(trace.legs.empty()) << p.column << ", " << p.row << " dir " << p.dir;
         EXPECT_EQ(trace.turns, 0);
         EXPECT_EQ(resolvePush(board, p.column, p.row, dir).turns, 0);
+        if (!isOnBoard(p.column, p.row)) {
+            EXPECT_EQ(resolvePush(board, p.column, p.row, dir).finalCell, -1) << "no cell to end on";
+        }
         EXPECT_EQ(slideDistance(board, p.column, p.row, dir), 0);
     }
 }
