@@ -981,6 +981,26 @@ SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_swi
                                      enlarged_window)}
 
 
+def run_scenarios(scenarios, names, options):
+    """Runs the named scenarios (all when none is named), each reported as passed, skipped or
+    FAILED; every scenario runs even after a failure. Gives the exit status of the run."""
+    status = 0
+    for name in names or list(scenarios):
+        started = time.monotonic()
+        print("== %s" % name, flush=True)
+        try:
+            if scenarios[name](options) == SKIPPED:
+                print("-- %s skipped" % name, flush=True)
+                status = status or SKIPPED
+                continue
+            print("-- %s passed in %.1f s" % (name, time.monotonic() - started), flush=True)
+        except Exception as error:  # report every scenario, then fail
+            traceback.print_exc()
+            print("-- %s FAILED: %s" % (name, error), flush=True)
+            status = 1
+    return status
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--binary", help="the glissade program")
@@ -1007,22 +1027,7 @@ def main():
     options.binary = os.path.abspath(options.binary)
     options.art = Art(options.assets)
 
-    status = 0
-    for name in options.scenarios or list(SCENARIOS):
-        started = time.monotonic()
-        print("== %s" % name, flush=True)
-        try:
-            result = SCENARIOS[name](options)
-            if result == SKIPPED:
-                print("-- %s skipped" % name, flush=True)
-                status = status or SKIPPED
-                continue
-            print("-- %s passed in %.1f s" % (name, time.monotonic() - started), flush=True)
-        except Exception as error:  # report every scenario, then fail
-            traceback.print_exc()
-            print("-- %s FAILED: %s" % (name, error), flush=True)
-            status = 1
-    return status
+    return run_scenarios(SCENARIOS, options.scenarios, options)
 
 
 if __name__ == "__main__":

@@ -20,8 +20,6 @@ import subprocess
 import sys
 import tarfile
 import tempfile
-import time
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import whole_game  # noqa: E402  (the whole-game tests' sessions, screens and steering)
@@ -525,21 +523,7 @@ def main():
         parser.error("unknown scenario(s): %s (see --list)" % ", ".join(unknown))
     options.art = whole_game.Art(os.path.join(options.source, "assets"))
 
-    status = 0
-    for name in options.scenarios or list(SCENARIOS):
-        started = time.monotonic()
-        print("== %s" % name, flush=True)
-        try:
-            if SCENARIOS[name](options) == SKIPPED:
-                print("-- %s skipped" % name, flush=True)
-                status = status or SKIPPED
-                continue
-            print("-- %s passed in %.1f s" % (name, time.monotonic() - started), flush=True)
-        except Exception as error:  # report every scenario, then fail
-            traceback.print_exc()
-            print("-- %s FAILED: %s" % (name, error), flush=True)
-            status = 1
-    return status
+    return whole_game.run_scenarios(SCENARIOS, options.scenarios, options)
 
 
 if __name__ == "__main__":
