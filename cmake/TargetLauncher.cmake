@@ -10,7 +10,7 @@ else()
   set(GLISSADE_TARGET_LAUNCHER "")
 endif()
 
-# The launcher as C string literals separated by commas, for tests/target_program.h.
+# The launcher as C string literals separated by commas, for tests/support/target_program.h.
 set(launcher_literals "")
 foreach(word IN LISTS GLISSADE_TARGET_LAUNCHER)
   string(REPLACE "\\" "\\\\" word "${word}")
@@ -20,7 +20,7 @@ endforeach()
 list(JOIN launcher_literals "," GLISSADE_TARGET_LAUNCHER_LITERALS)
 unset(launcher_literals)
 
-# A test program that starts programs we build includes "target_program.h".
+# A test program that starts programs we build includes "support/target_program.h".
 function(glissade_use_target_launcher target)
   target_compile_definitions(${target} PRIVATE "GLISSADE_TARGET_LAUNCHER=${GLISSADE_TARGET_LAUNCHER_LITERALS}")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
