@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     --binary) binary="${2:?--binary needs a program}"; shift 2 ;;
     --run-dir) run_dir="${2:?--run-dir needs a folder}"; shift 2 ;;
     --out) out_dir="${2:?--out needs a folder}"; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "make-screenshots.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
 done
