@@ -355,11 +355,13 @@ void Search::show(uint32_t id)
 void Search::expand(uint32_t id, int cost)
 {
     show(id);
+    const uint8_t* here = shown_.data();
+    const size_t width = shown_.size();
     for (size_t colour = 0; colour < 4; ++colour) {
         const size_t first = level_.colourStart[colour];
         const size_t last = level_.colourStart[colour + 1];
         for (size_t i = first; i < last; ++i) {
-            const int origin = shown_[i];
+            const int origin = here[i];
             for (Direction dir : AllDirections) {
                 const PushOutcome outcome = resolvePush(level_.board, cellColumn(origin), cellRow(origin), dir);
                 if (outcome.turns == 0 || outcome.finalCell == origin)
@@ -367,7 +369,7 @@ void Search::expand(uint32_t id, int cost)
                 const int nextCost = cost + outcome.turns;
                 if (nextCost >= CostLimit)
                     continue;
-                next_ = shown_;
+                std::copy(here, here + width, next_.data());
                 placeMovedBlock(next_.data(), i, first, last, static_cast<uint8_t>(outcome.finalCell));
                 offer(id, origin, dir, nextCost);
             }

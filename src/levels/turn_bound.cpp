@@ -124,7 +124,6 @@ private:
     std::vector<LegTable> toCell_;
 };
 
-
 // Why the bound never exceeds the true remaining cost:
 // - A push costs one turn per leg, and a leg is one straight stretch of one block. Every turn
 //   therefore belongs to exactly one block, and the cost of a solution is the sum, over the

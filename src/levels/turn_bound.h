@@ -12,7 +12,7 @@ class TurnBound {
 public:
     static constexpr int Unreachable = 0xFFFF;  // no solution can follow from this position
 
-    // Works out the level's tables once, from its ground; its blocks only say how many of each colour.
+    // Works out the level's tables once, from its fixed ground alone: the blocks in cells are ignored.
     explicit TurnBound(const Layer& cells);
     ~TurnBound();
     TurnBound(TurnBound&&) noexcept;
