@@ -336,6 +336,7 @@ bool Search::addStart()
 }
 
 // The search gives up, answering "unknown", once it holds too many positions or too much memory.
+// An open entry is counted at 8 bytes: its 4-byte number and its share of the buckets' spare room.
 bool Search::pastLimits() const
 {
     const size_t memory = store_.bytesUsed() + open_.size() * sizeof(uint64_t);
