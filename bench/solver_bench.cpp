@@ -18,6 +18,7 @@
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
 #include "levels/solver.h"
+#include "levels/turn_bound.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/rule.h"
 #include "levels/pack_check.h"
 #include "levels/solver.h"
+#include "levels/turn_bound.h"
 #include "support/board_rows.h"
 
 namespace {
