@@ -80,10 +80,10 @@ TEST_F(ControlsTest, KeysSetTheirSlotWhileHeld)
     };
     for (const ControlCase& c : cases) {
         pushKey(c.code, true);
-        pollControls(game.controls);
+        pollControls(game.controls, *game.buttonLayout);
         EXPECT_EQ(heldSlots(), c.slots) << c.name << " pressed";
         pushKey(c.code, false);
-        pollControls(game.controls);
+        pollControls(game.controls, *game.buttonLayout);
         EXPECT_EQ(heldSlots(), std::vector<int>{}) << c.name << " released";
     }
 }
@@ -114,10 +114,10 @@ TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
     };
     for (const ControlCase& c : cases) {
         pushButton(static_cast<uint8_t>(c.code), true);
-        pollControls(game.controls);
+        pollControls(game.controls, *game.buttonLayout);
         EXPECT_EQ(heldSlots(), c.slots) << "button " << c.name << " pressed";
         pushButton(static_cast<uint8_t>(c.code), false);
-        pollControls(game.controls);
+        pollControls(game.controls, *game.buttonLayout);
         EXPECT_EQ(heldSlots(), std::vector<int>{}) << "button " << c.name << " released";
     }
 }
@@ -125,7 +125,7 @@ TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
 TEST_F(ControlsTest, AnyJoysticksButtonCounts)
 {
     pushButton(14, true, 3);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlPush});
 }
 
@@ -133,10 +133,10 @@ TEST_F(ControlsTest, ReleasingOneOfTwoHoldersReleasesTheSlot)
 {
     pushKey(SDLK_LEFT, true);
     pushButton(2, true);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(game.controls[CtlLeft], 1);
     pushButton(2, false);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(game.controls[CtlLeft], 0) << "the key is still down, but the slot follows the last event";
 }
 
@@ -147,7 +147,7 @@ TEST_F(ControlsTest, EventsAreAppliedInOrder)
     pushKey(SDLK_SPACE, false);
     pushButton(15, false);
     pushButton(15, true);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlMenu});
 }
 
@@ -167,7 +167,7 @@ TEST_F(ControlsTest, OtherEventsAreTakenAndIgnored)
     others[5].type = SDL_ACTIVEEVENT;
     for (SDL_Event& event : others)
         ASSERT_EQ(SDL_PushEvent(&event), 0);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(pendingEvents(), 0) << "the queue is drained";
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlUp}) << "no other event changes a slot";
 }
@@ -183,13 +183,13 @@ TEST_F(ControlsTest, WaitMsWaitsAndReadsNoInput)
     waitMs(0);
 }
 
-// How long waitOrSkip(game.controls, duration) lasts with these events queued before it starts.
+// How long waitOrSkip(game.controls, *game.buttonLayout, duration) lasts with these events queued before it starts.
 uint32_t timedWaitOrSkip(uint32_t duration, const std::vector<std::pair<int32_t, bool>>& keys)
 {
     for (auto [key, down] : keys)
         pushKey(key, down);
     const uint32_t start = currentTicks();
-    waitOrSkip(game.controls, duration);
+    waitOrSkip(game.controls, *game.buttonLayout, duration);
     return currentTicks() - start;
 }
 
@@ -205,7 +205,7 @@ TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
     EXPECT_GT(took, 500u);
     EXPECT_LT(took, 1500u);
     pushKey(SDLK_SPACE, false);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
 
     // The console's X button is the same push.
     pushButton(14, true);
@@ -213,7 +213,7 @@ TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
     EXPECT_GT(took, 500u);
     EXPECT_LT(took, 1500u);
     pushButton(14, false);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
 }
 
 TEST_F(ControlsTest, WaitOrSkipRunsItsFullTimeOtherwise)
@@ -239,7 +239,7 @@ TEST_F(ControlsTest, WaitOrSkipLeavesTheControlStateCurrent)
     // A release queued during the wait is seen by the time the wait returns.
     game.controls[CtlRight] = 1;
     pushKey(SDLK_RIGHT, false);
-    waitOrSkip(game.controls, 0);
+    waitOrSkip(game.controls, *game.buttonLayout, 0);
     EXPECT_EQ(game.controls[CtlRight], 0);
     EXPECT_EQ(pendingEvents(), 0);
 }
