@@ -60,9 +60,22 @@ struct ControlCase {
     std::vector<int> slots;  // empty: the control drives nothing
 };
 
-TEST_F(ControlsTest, KeysSetTheirSlotWhileHeld)
+// Presses and releases each key of the cases in turn, polling through the layout.
+void checkKeys(const ButtonLayout& layout, const std::vector<ControlCase>& cases)
 {
-    const ControlCase cases[] = {
+    for (const ControlCase& c : cases) {
+        pushKey(c.code, true);
+        pollControls(game.controls, layout);
+        EXPECT_EQ(heldSlots(), c.slots) << layout.name << ": " << c.name << " pressed";
+        pushKey(c.code, false);
+        pollControls(game.controls, layout);
+        EXPECT_EQ(heldSlots(), std::vector<int>{}) << layout.name << ": " << c.name << " released";
+    }
+}
+
+TEST_F(ControlsTest, Gp2xKeysSetTheirSlotWhileHeld)
+{
+    checkKeys(Gp2xLayout, {
         {"Left", SDLK_LEFT, {CtlLeft}},
         {"Up", SDLK_UP, {CtlUp}},
         {"Down", SDLK_DOWN, {CtlDown}},
@@ -74,21 +87,41 @@ TEST_F(ControlsTest, KeysSetTheirSlotWhileHeld)
         {"keypad 4", SDLK_KP4, {}},
         {"a", SDLK_a, {}},
         {"Tab", SDLK_TAB, {}},
+        {"Backspace", SDLK_BACKSPACE, {}},
+        {"Left Shift", SDLK_LSHIFT, {}},
+        {"Left Alt", SDLK_LALT, {}},
         {"Left Ctrl", SDLK_LCTRL, {}},
         {"key symbol 5", 5, {}},
         {"unknown key symbol 0", 0, {}},
-    };
-    for (const ControlCase& c : cases) {
-        pushKey(c.code, true);
-        pollControls(game.controls, *game.buttonLayout);
-        EXPECT_EQ(heldSlots(), c.slots) << c.name << " pressed";
-        pushKey(c.code, false);
-        pollControls(game.controls, *game.buttonLayout);
-        EXPECT_EQ(heldSlots(), std::vector<int>{}) << c.name << " released";
-    }
+    });
 }
 
-TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
+// The OpenDingux family's buttons as the keys it sends; each drives its button's slot.
+TEST_F(ControlsTest, DinguxKeysSetTheirButtonsSlotWhileHeld)
+{
+    checkKeys(DinguxLayout, {
+        {"pad Left", SDLK_LEFT, {CtlLeft}},
+        {"pad Up", SDLK_UP, {CtlUp}},
+        {"pad Down", SDLK_DOWN, {CtlDown}},
+        {"pad Right", SDLK_RIGHT, {CtlRight}},
+        {"X (Space)", SDLK_SPACE, {CtlPush}},
+        {"B (Left Alt)", SDLK_LALT, {CtlPushFollow}},
+        {"Y (Left Shift)", SDLK_LSHIFT, {CtlMenu}},
+        {"Select (Escape) restarts, no menu", SDLK_ESCAPE, {CtlRestart}},
+        {"Start (Return) is Start, no push", SDLK_RETURN, {CtlStart}},
+        {"L (Tab)", SDLK_TAB, {CtlPrevLevel}},
+        {"R (Backspace)", SDLK_BACKSPACE, {CtlNextLevel}},
+        {"A (Left Ctrl)", SDLK_LCTRL, {}},
+        {"Right Shift", SDLK_RSHIFT, {}},
+        {"Right Alt", SDLK_RALT, {}},
+        {"Right Ctrl", SDLK_RCTRL, {}},
+        {"keypad Enter", SDLK_KP_ENTER, {}},
+        {"a", SDLK_a, {}},
+        {"unknown key symbol 0", 0, {}},
+    });
+}
+
+TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeldInEveryLayout)
 {
     const ControlCase cases[] = {
         {"Up", 0, {CtlUp}},
@@ -112,13 +145,33 @@ TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
         {"button 19", 19, {}},
         {"button 255", 255, {}},
     };
-    for (const ControlCase& c : cases) {
-        pushButton(static_cast<uint8_t>(c.code), true);
-        pollControls(game.controls, *game.buttonLayout);
-        EXPECT_EQ(heldSlots(), c.slots) << "button " << c.name << " pressed";
-        pushButton(static_cast<uint8_t>(c.code), false);
-        pollControls(game.controls, *game.buttonLayout);
-        EXPECT_EQ(heldSlots(), std::vector<int>{}) << "button " << c.name << " released";
+    for (const ButtonLayout* layout : {&Gp2xLayout, &DinguxLayout}) {
+        for (const ControlCase& c : cases) {
+            pushButton(static_cast<uint8_t>(c.code), true);
+            pollControls(game.controls, *layout);
+            EXPECT_EQ(heldSlots(), c.slots) << layout->name << ": button " << c.name << " pressed";
+            pushButton(static_cast<uint8_t>(c.code), false);
+            pollControls(game.controls, *layout);
+            EXPECT_EQ(heldSlots(), std::vector<int>{}) << layout->name << ": button " << c.name << " released";
+        }
+    }
+}
+
+TEST(ButtonLayouts, AreFoundByNameAndTheDefaultIsGp2x)
+{
+    EXPECT_EQ(GameState{}.buttonLayout, &Gp2xLayout);
+    EXPECT_EQ(findButtonLayout("gp2x"), &Gp2xLayout);
+    EXPECT_EQ(findButtonLayout("dingux"), &DinguxLayout);
+    for (const char* name : {"", "GP2X", "dingux ", "gcw0"})
+        EXPECT_EQ(findButtonLayout(name), nullptr) << "'" << name << "'";
+    // Every layout is listed, under a name of its own, and no key or button is bound twice.
+    for (int i = 0; i < ButtonLayoutCount; ++i) {
+        const ButtonLayout& layout = *ButtonLayouts[i];
+        EXPECT_EQ(findButtonLayout(layout.name), &layout);
+        for (auto [table, count] : {std::pair{layout.keys, layout.keyCount}, std::pair{layout.buttons, layout.buttonCount}})
+            for (int a = 0; a < count; ++a)
+                for (int b = a + 1; b < count; ++b)
+                    EXPECT_NE(table[a].code, table[b].code) << layout.name << ": " << table[a].label;
     }
 }
 
