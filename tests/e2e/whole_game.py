@@ -994,9 +994,11 @@ def dingux_buttons(options):
 
         # A (Left Ctrl) and Start (Return) push nothing; B (Left Alt) pushes and the cursor follows.
         steer_cursor(s, level1, (1, 1))
-        s.tap(["Control_L", "Return", "Down"], 0.04)
+        s.tap(["Control_L", "Return", "Down"], CURSOR_TAP)
         time.sleep(0.5)
-        check(screens.play(level1, (1, 2)).matches(s.shot()) or screens.play(level1, (1, 1)).matches(s.shot()),
+        shot = s.shot()
+        cell = screens.cursor_cell(shot, level1)
+        check(cell is not None and screens.play(level1, cell).matches(shot),
               "A or Start with Down did more than move the cursor")
         steer_cursor(s, level1, (1, 1))
         down = level1.moved((1, 1), (1, 3))
