@@ -154,6 +154,10 @@ def contents(options):
             script = launcher.read()
         check(script.startswith("#!/bin/sh\n"), "the launcher is not a shell script")
         check('font="%s"' % options.font in script, "the launcher does not link the installed font %s" % options.font)
+        # The folder rules are the very file a console bundle's launcher uses.
+        with open(os.path.join(root, FOLDER_RULES), "rb") as a, \
+                open(os.path.join(options.source, "packaging", "player-folder.sh"), "rb") as b:
+            check(a.read() == b.read(), "the installed player-folder.sh is not packaging/player-folder.sh")
         for name in packs + ["packs.list"]:
             with open(os.path.join(root, SHIPPED, name if name == "packs.list" else name + ".lpk"), "rb") as a, \
                     open(os.path.join(options.run_dir, "kubrill", name if name == "packs.list" else name + ".lpk"),
