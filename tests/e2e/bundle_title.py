@@ -40,8 +40,8 @@ def check_title(options):
     elsewhere = tempfile.mkdtemp(prefix="glissade-bundle-start-")
     try:
         top = unpack(options.bundle, unpacked)
-        for needed in ("glissade.sh", "glissade", "CONSOLE.txt", "VeraBd.ttf", "VeraBd.LICENCE.txt",
-                       "kubrill/packs.list", "lib"):
+        for needed in ("glissade.sh", "player-folder.sh", "glissade", "CONSOLE.txt", "VeraBd.ttf",
+                       "VeraBd.LICENCE.txt", "kubrill/packs.list", "lib"):
             wg.check(os.path.exists(os.path.join(top, needed)), "the bundle has no %s" % needed)
         options.font = os.path.join(top, "VeraBd.ttf")
         # The emulator reaches the loader through the launcher's own hook, and nothing
