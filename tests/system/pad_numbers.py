@@ -17,40 +17,44 @@ busybox-static for armhf: boot/vmlinuz-*, usr/lib/modules/VERSION/ and bin/busyb
 import argparse
 import glob
 import os
+import queue
 import shutil
+import socket
 import subprocess
 import sys
 import tarfile
 import tempfile
+import threading
+import time
 
-# The guest's /init. It answers on the serial console with lines "check: ...", and the
-# probe's and the pad's own lines under "evdev: ", "joydev: " and "pad: ".
+# The guest's /init. The pad reads its commands from the virtio serial port "pad", as in
+# the booted console tests; the probes write on the serial console, each after a line
+# "check: probe INTERFACE", and the guest's own findings are lines "check: ...".
 INIT = r"""#!/bin/busybox sh
 /bin/busybox --install -s /bin
 mount -t proc proc /proc; mount -t sysfs sys /sys; mount -t devtmpfs dev /dev
-for module in /modules/*.ko; do insmod "$module" || echo "check: insmod $module failed"; done
-mkfifo /tmp/commands
-/uinput_pad - < /tmp/commands > /tmp/pad.out 2>&1 &
+for module in $MODULES; do
+  [ -f /modules/$module.ko ] && { insmod /modules/$module.ko || echo "check: insmod $module failed"; }
+done
+i=0; while ! ls /dev/vport*p* >/dev/null 2>&1 && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done
+port=$(ls /dev/vport*p* 2>/dev/null | head -n 1)
+/uinput_pad "$port" > /tmp/pad.out 2>/tmp/pad.err &
 pad=$!
-exec 3>/tmp/commands
 i=0; while ! grep -q '^ready' /tmp/pad.out && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done
 js=$(sed -n 's/^ready [^ ]* //p' /tmp/pad.out)
-probe() {
-  (cd /bundle && SDL_VIDEODRIVER=dummy ./lib/$LOADER --library-path lib /sdl_pad_probe 20 > /tmp/probe.out 2>&1) &
-  probe=$!
-  sleep 3
-  n=0; while [ $n -le 18 ]; do echo "tap $n 20" >&3; sleep 0.1; n=$((n+1)); done
-  wait $probe; echo "check: $1 status $?"
-  sed "s/^/$1: /" /tmp/probe.out
-}
-probe evdev
-if [ -n "$js" ]; then SDL_JOYSTICK_DEVICE=$js probe joydev; else echo "check: no js node"; fi
-printf 'bogus\npress 19\ntap 3\nrelease x\nquit\n' >&3
+[ -n "$js" ] || echo "check: no js node"
+for interface in evdev joydev; do
+  echo "check: probe $interface"
+  if [ $interface = joydev ]; then export SDL_JOYSTICK_DEVICE=$js; fi
+  (cd /bundle && SDL_VIDEODRIVER=dummy ./lib/$LOADER --library-path lib /sdl_pad_probe 60)
+  echo "check: $interface status $?"
+done
 wait $pad; echo "check: pad status $?"
-sed 's/^/pad: /' /tmp/pad.out
+sed 's/^/check: pad said /' /tmp/pad.err
 echo "check: done"
 poweroff -f
 """
+MODULES = ("evdev", "joydev", "uinput", "virtio_mmio", "virtio_console")
 
 faults = []
 
@@ -65,7 +69,7 @@ def build_initramfs(options, stage, image):
     if not modules_folders:
         sys.exit("pad_numbers: %s has no lib/modules/VERSION" % root)
     os.makedirs(os.path.join(stage, "modules"))
-    for name in ("evdev", "joydev", "uinput"):
+    for name in MODULES:
         found = glob.glob(os.path.join(modules_folders[0], "kernel", "**", name + ".ko"), recursive=True)
         if found:  # else built into the kernel
             shutil.copy(found[0], os.path.join(stage, "modules", name + ".ko"))
@@ -83,7 +87,7 @@ def build_initramfs(options, stage, image):
     if len(loaders) != 1:
         sys.exit("pad_numbers: the bundle's lib/ holds %d loaders, not one" % len(loaders))
     with open(os.path.join(stage, "init"), "w") as f:
-        f.write(INIT.replace("$LOADER", loaders[0]))
+        f.write(INIT.replace("$LOADER", loaders[0]).replace("$MODULES", " ".join(MODULES)))
     os.chmod(os.path.join(stage, "init"), 0o755)
     for program in ("uinput_pad", "sdl_pad_probe", "bin/busybox"):
         os.chmod(os.path.join(stage, program), 0o755)
@@ -94,21 +98,134 @@ def build_initramfs(options, stage, image):
         f.write(archive)
 
 
-def check_probe(lines, interface):
-    """SDL's view through one interface: 19 buttons, each tapped in turn."""
-    mine = [line[len(interface) + 2:] for line in lines if line.startswith(interface + ": ")]
-    if "check: %s status 0" % interface not in lines:
-        fault("%s: the probe did not end well: %s" % (interface, mine[-3:]))
-    joystick = [line for line in mine if line.startswith("joystick ")]
-    if not joystick or not joystick[0].endswith("buttons 19 axes 2"):
+class Guest:
+    """The machine's serial console, read line by line on a thread of its own."""
+
+    def __init__(self, command):
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT)
+        self.lines = queue.Queue()
+        self.seen = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for raw in self.process.stdout:
+            self.lines.put(raw.decode(errors="replace").rstrip("\r\n"))
+        self.lines.put(None)
+
+    def until(self, wanted, deadline):
+        """Reads lines until one for which wanted(line) holds; returns it, or None at the
+        deadline or the end of the output."""
+        while True:
+            try:
+                line = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                return None
+            if line is None:
+                return None
+            self.seen.append(line)
+            if wanted(line):
+                return line
+
+
+class Channel:
+    """The host's end of the virtio serial port: qemu serves it on a unix socket."""
+
+    def __init__(self, path, deadline):
+        while True:
+            self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                self.sock.connect(path)
+                break
+            except OSError:
+                self.sock.close()
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+        self.pending = b""
+
+    def line(self, deadline):
+        while b"\n" not in self.pending:
+            self.sock.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                data = self.sock.recv(4096)
+            except OSError:  # the time ran out, or the guest's end went away
+                return None
+            if not data:
+                return None
+            self.pending += data
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.decode(errors="replace")
+
+    def ask(self, command, deadline):
+        try:
+            self.sock.sendall((command + "\n").encode())
+        except OSError:
+            return None
+        return self.line(deadline)
+
+    def close(self):
+        self.sock.close()
+
+
+def probe_round(guest, channel, interface, deadline):
+    """One probe: waits until SDL has the joystick open, taps buttons 0 to 18 and checks
+    that SDL reported each, in turn, under its own number."""
+    if guest.until(lambda line: line == "check: probe " + interface, deadline) is None:
+        fault("%s: the probe did not start" % interface)
+        return
+    joystick = guest.until(lambda line: line.startswith(("joystick ", "no ")), deadline)
+    if joystick is None or not joystick.endswith("buttons 19 axes 2"):
         fault("%s: SDL does not see the pad as 19 buttons and 2 axes: %s" % (interface, joystick))
-    events = [line for line in mine if line.startswith(("down ", "up "))]
+        return
+    for button in range(19):
+        answer = channel.ask("tap %d 20" % button, deadline)
+        if answer != "ok":
+            fault("%s: the pad answered %r to tap %d" % (interface, answer, button))
+            return
+    start = len(guest.seen)
+    if guest.until(lambda line: line.startswith("check: %s status" % interface), deadline) is None:
+        fault("%s: the probe did not end" % interface)
+        return
+    lines = guest.seen[start:]
+    events = [line for line in lines if line.startswith(("down ", "up "))]
     # The joystick interface first reports every button as released.
     while events and events[0].startswith("up "):
         events.pop(0)
     wanted = [word % n for n in range(19) for word in ("down %d", "up %d")]
     if events != wanted:
         fault("%s: SDL reported %s, not buttons 0 to 18 in turn" % (interface, " ".join(events)))
+    if lines[-1] != "check: %s status 0" % interface:
+        fault("%s: the probe ended with %s" % (interface, lines[-1]))
+
+
+def run_checks(guest, socket_path):
+    deadline = time.monotonic() + 240
+    channel = Channel(socket_path, deadline)
+    ready = channel.line(deadline)
+    if ready is None or not ready.startswith("ready /dev/input/event"):
+        fault("the pad did not say ready with its event node: %r" % ready)
+        return
+    probe_round(guest, channel, "evdev", deadline)
+    # The host side of the port goes away for a while (the pad reads that as the end of
+    # the file) and comes back: the pad waits for it.
+    channel.close()
+    time.sleep(1)
+    channel = Channel(socket_path, deadline)
+    probe_round(guest, channel, "joydev", deadline)
+    for command in ("bogus", "press 19", "tap 3", "release x", "press 2 3"):
+        answer = channel.ask(command, deadline)
+        if answer is None or not answer.startswith("error "):
+            fault("the pad answered %r to the bad command %r" % (answer, command))
+    answer = channel.ask("quit", deadline)
+    if answer != "ok":
+        fault("the pad answered %r to quit" % answer)
+    end = guest.until(lambda line: line.startswith("check: pad status"), deadline)
+    if end != "check: pad status 0":
+        fault("quit did not end the pad with status 0: %r" % end)
+    if guest.until(lambda line: line == "check: done", deadline) is None:
+        fault("the guest did not finish")
+    channel.close()
 
 
 def main():
@@ -123,41 +240,32 @@ def main():
         sys.exit("pad_numbers: no kernel in %s/boot" % options.system_root)
 
     scratch = tempfile.mkdtemp(prefix="glissade-pad-")
+    guest = None
     try:
         initramfs = os.path.join(scratch, "initramfs.cpio")
         build_initramfs(options, os.path.join(scratch, "stage"), initramfs)
-        command = ["qemu-system-arm", "-M", "virt,highmem=off", "-cpu", "cortex-a15", "-m", "256",
-                   "-kernel", kernels[-1], "-initrd", initramfs, "-append", "console=ttyAMA0 rdinit=/init loglevel=1",
-                   "-display", "none", "-serial", "stdio", "-monitor", "none", "-nic", "none", "-no-reboot"]
-        try:
-            run = subprocess.run(command, capture_output=True, timeout=240, stdin=subprocess.DEVNULL)
-            output = run.stdout.decode(errors="replace")
-        except subprocess.TimeoutExpired as expired:
-            output = (expired.stdout or b"").decode(errors="replace")
-            fault("the machine did not power off within 240 s")
+        socket_path = os.path.join(scratch, "pad.sock")
+        guest = Guest(["qemu-system-arm", "-M", "virt,highmem=off", "-cpu", "cortex-a15", "-m", "256",
+                       "-kernel", kernels[-1], "-initrd", initramfs,
+                       "-append", "console=ttyAMA0 rdinit=/init loglevel=1",
+                       "-display", "none", "-serial", "stdio", "-monitor", "none", "-nic", "none", "-no-reboot",
+                       "-device", "virtio-serial-device",
+                       "-chardev", "socket,id=pad,path=%s,server=on,wait=off" % socket_path,
+                       "-device", "virtserialport,chardev=pad,name=pad"])
+        run_checks(guest, socket_path)
     finally:
+        if guest is not None:
+            if guest.process.poll() is None:
+                guest.process.kill()
+            guest.process.wait()
         shutil.rmtree(scratch, ignore_errors=True)
 
-    lines = [line.rstrip("\r") for line in output.splitlines()]
-    if "check: done" not in lines:
-        fault("the guest did not finish; its last lines: %s" % lines[-10:])
-    for line in lines:
-        if line.startswith("check: insmod") or line == "check: no js node":
-            fault(line[len("check: "):])
-    ready = [line for line in lines if line.startswith("pad: ready ")]
-    if not ready or not ready[0].split()[2].startswith("/dev/input/event"):
-        fault("the pad did not say ready with its event node: %s" % ready)
-    check_probe(lines, "evdev")
-    check_probe(lines, "joydev")
-    answers = [line[len("pad: "):] for line in lines if line.startswith("pad: ") and not line.startswith("pad: ready")]
-    errors = [answer for answer in answers if answer.startswith("error ")]
-    if len(errors) != 4:
-        fault("the pad answered %d of the 4 bad commands with an error: %s" % (len(errors), errors))
-    if answers.count("ok") != 2 * 19 + 1:
-        fault("the pad answered ok %d times, not %d" % (answers.count("ok"), 2 * 19 + 1))
-    if "check: pad status 0" not in lines:
-        fault("quit did not end the pad with status 0")
-
+    for line in guest.seen:
+        if line.startswith("check: ") and not line.startswith(("check: probe", "check: evdev", "check: joydev",
+                                                                 "check: pad status", "check: done")):
+            fault("the guest says: " + line[len("check: "):])
+    if faults:
+        print("pad_numbers: the guest's last lines:\n  " + "\n  ".join(guest.seen[-15:]), file=sys.stderr)
     for text in faults:
         print("pad_numbers: " + text, file=sys.stderr)
     print("pad_numbers: %s" % ("%d faults" % len(faults) if faults else
