@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The stand-in pad on a booted ARM machine: Debian's armhf kernel under qemu-system-arm
-(the virt board), an initramfs with busybox, the uinput, evdev and joydev modules,
-uinput_pad, and sdl_pad_probe run with the armel bundle's loader and SDL. The pad taps
-buttons 0 to 18 in turn; SDL must report them as buttons 0 to 18 in that order, through
-the event device (SDL's first choice) and through the joystick device (/dev/input/jsN,
-named with SDL_JOYSTICK_DEVICE). Bad commands get an "error" answer, "quit" ends the pad
-with status 0. Takes about 40 s.
+(the virt board), an initramfs with busybox, the uinput, evdev, joydev and virtio serial
+modules, uinput_pad reading its commands from the virtio serial port "pad" (as in the
+booted console tests), and sdl_pad_probe run with the armel bundle's loader and SDL. The
+host taps buttons 0 to 18 in turn; SDL must report them as buttons 0 to 18 in that order,
+through the event device (SDL's first choice) and through the joystick device
+(/dev/input/jsN, named with SDL_JOYSTICK_DEVICE). Every command is answered, bad ones
+with "error"; the pad outlasts the host's going away; "quit" ends it with status 0.
+Takes about 25 s.
 
     pad_numbers.py --system-root build-system/armel/root --bundle dist/glissade-VERSION-armel.tar.gz
                    --pad build-armel/tests/uinput_pad --probe build-armel/tests/sdl_pad_probe
