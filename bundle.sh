@@ -103,8 +103,11 @@ fi
 
 # The launcher, with the button layout of this bundle, and the player's folder rules it uses
 # when its folder is read-only (the Debian package's launcher uses the same file).
-sed -e "s|@LOADER@|$loader|g" -e "s|@BUTTONS@|$buttons|g" -e "s|@EMULATOR@|${emulator[0]}|g" \
-  scripts/bundle-launcher.sh.in > "$bundle/glissade.sh"
+launcher_for() {  # the launcher that starts the game in the button layout $1
+  sed -e "s|@LOADER@|$loader|g" -e "s|@BUTTONS@|$1|g" -e "s|@EMULATOR@|${emulator[0]}|g" \
+    scripts/bundle-launcher.sh.in
+}
+launcher_for "$buttons" > "$bundle/glissade.sh"
 cp packaging/player-folder.sh "$bundle/player-folder.sh"
 chmod 755 "$bundle/glissade.sh"
 sed -e "s/@NAME@/$name/g" -e "s/@ARCH@/$arch/g" scripts/CONSOLE.txt.in > "$bundle/CONSOLE.txt"
@@ -119,7 +122,9 @@ echo "$(du -h "dist/$name.tar.gz" | cut -f1)  dist/$name.tar.gz: $(ls "$bundle/l
 if $opk; then
   opk_file="dist/glissade-$version-gcw0.opk"
   echo "== Writing $opk_file"
-  bash scripts/make-opk.sh "$bundle" "$opk_file"
+  # OpenDingux sends the buttons as keys: the package's launcher names the dingux layout.
+  launcher_for dingux > "$stage/opk-launcher.sh"
+  bash scripts/make-opk.sh "$bundle" "$stage/opk-launcher.sh" "$opk_file"
   echo "$(du -h "$opk_file" | cut -f1)  $opk_file"
 fi
 

@@ -6,13 +6,14 @@
 # The same files give the same bytes: sorted, every owner root, every time 0, one
 # compressor. Called by bundle.sh mipsel --opk; tests/package/opk_check.py checks the image.
 #
-#   scripts/make-opk.sh BUNDLE_FOLDER OPK    lays out the package from the unpacked bundle
-#                                            folder and writes the image OPK
-#   scripts/make-opk.sh --image FOLDER OPK   writes FOLDER, laid out already, as OPK
+#   scripts/make-opk.sh BUNDLE_FOLDER LAUNCHER OPK   lays out the package from the unpacked
+#                                                    bundle folder with LAUNCHER as its
+#                                                    glissade.sh, and writes the image OPK
+#   scripts/make-opk.sh --image FOLDER OPK           writes FOLDER, laid out already, as OPK
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; }
 
 # The one way an image is written: the bundle and the check both use it.
 write_image() {
@@ -32,8 +33,8 @@ case "${1:-}" in
     write_image "$2" "$3"
     exit 0 ;;
 esac
-[ $# -eq 2 ] || { usage >&2; exit 2; }
-bundle="$1" image="$2"
+[ $# -eq 3 ] || { usage >&2; exit 2; }
+bundle="$1" launcher="$2" image="$3"
 for needed in glissade glissade.sh lib kubrill/packs.list VeraBd.ttf; do
   if [ ! -e "$bundle/$needed" ]; then
     echo "make-opk.sh: $bundle has no $needed: is it a bundle folder?" >&2
@@ -48,14 +49,10 @@ cp -R "$bundle" "$root"
 # CONSOLE.txt tells how to copy the folder bundle; docs/opendingux.md tells of the package.
 rm -f "$root/CONSOLE.txt"
 
-# The console's own launcher starts glissade.sh; the buttons arrive as the OpenDingux
-# family sends them, as keyboard keys, so the launcher names the dingux layout.
-launcher="$root/glissade.sh"
-if ! grep -q '\./glissade "\$@"' "$launcher"; then
-  echo "make-opk.sh: the bundle's launcher has no line starting ./glissade \"\$@\" to give the layout to" >&2
-  exit 1
-fi
-sed -i 's|\./glissade "\$@"|./glissade --buttons dingux "$@"|' "$launcher"
+# The console's own launcher starts glissade.sh: the bundle's launcher, in the layout that
+# the caller chose (bundle.sh names dingux, as OpenDingux sends the buttons as keys).
+cp "$launcher" "$root/glissade.sh"
+chmod 755 "$root/glissade.sh"
 
 cat > "$root/default.gcw0.desktop" <<'DESKTOP'
 [Desktop Entry]

@@ -126,13 +126,19 @@ def check_launcher(root):
         text = f.read()
     if not text.startswith("#!/bin/sh\n"):
         fault("glissade.sh does not start with #!/bin/sh")
-    # The line that starts the game, past the comments.
-    starts = [line for line in text.splitlines()
-              if not line.lstrip().startswith("#") and re.search(r"\./glissade\b(?!\.)", line)]
-    if not starts:
-        fault("glissade.sh has no line that starts ./glissade")
-    elif not any(re.search(r"\./glissade --buttons dingux\b", line) for line in starts):
-        fault("glissade.sh does not start the game with --buttons dingux: %s" % starts)
+    # The command lines, past the comments, with their continuation lines joined.
+    commands = [re.sub(r"\s+", " ", line.strip()) for line in text.replace("\\\n", " ").splitlines()
+                if line.strip() and not line.lstrip().startswith("#")]
+    starts = [line for line in commands if line.startswith("exec ") and re.search(r"/glissade\b(?![.-])", line)]
+    if len(starts) != 1:
+        fault("glissade.sh has %d lines that start the game, not one: %s" % (len(starts), starts))
+    elif not re.search(r"/glissade\"? --buttons dingux\b", starts[0]):
+        fault("glissade.sh does not start the game with --buttons dingux: %s" % starts[0])
+    # What it reads of the package besides the game: the player's folder rules.
+    for line in commands:
+        for name in re.findall(r'^\. "\$bundle/([^"]+)"', line):
+            if not os.path.exists(os.path.join(root, name)):
+                fault("glissade.sh reads %s, which is not in the image" % name)
     if subprocess.run(["sh", "-n", path]).returncode != 0:
         fault("glissade.sh is not a valid sh script")
 
