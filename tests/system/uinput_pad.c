@@ -163,23 +163,27 @@ static bool findNodes(int pad, char* eventNode, char* jsNode, size_t size) {
   snprintf(folder, sizeof folder, "/sys/class/input/%s", sysname);
   eventNode[0] = jsNode[0] = '\0';
   // The handlers attach as the device is registered; joydev is a module and may come later.
-  for (int tries = 0; tries < 100 && (eventNode[0] == '\0' || jsNode[0] == '\0'); ++tries) {
+  // A handler whose node cannot be had is given up at once.
+  bool eventDone = false, jsDone = false;
+  for (int tries = 0; tries < 100 && !(eventDone && jsDone); ++tries) {
     DIR* entries = opendir(folder);
     if (entries != NULL) {
       struct dirent* entry;
       while ((entry = readdir(entries)) != NULL) {
-        if (strncmp(entry->d_name, "event", 5) == 0 && eventNode[0] == '\0') {
+        if (strncmp(entry->d_name, "event", 5) == 0 && !eventDone) {
+          eventDone = true;
           if (!readyNode(entry->d_name, eventNode, size)) eventNode[0] = '\0';
-        } else if (strncmp(entry->d_name, "js", 2) == 0 && jsNode[0] == '\0') {
+        } else if (strncmp(entry->d_name, "js", 2) == 0 && !jsDone) {
+          jsDone = true;
           if (!readyNode(entry->d_name, jsNode, size)) jsNode[0] = '\0';
         }
       }
       closedir(entries);
     }
-    if (eventNode[0] == '\0' || jsNode[0] == '\0') sleepMs(10);
+    if (!(eventDone && jsDone)) sleepMs(10);
   }
   if (eventNode[0] == '\0') {
-    fprintf(stderr, "uinput_pad: %s has no event handler (is evdev there?)\n", folder);
+    fprintf(stderr, "uinput_pad: %s has no usable event handler (is evdev there?)\n", folder);
     return false;
   }
   return true;
