@@ -41,8 +41,9 @@ def fault(text):
 
 def listing(image):
     """The image's entries from unsquashfs -lls: {path: (mode, owner, date time)}."""
+    # Its times are shown in the local time zone.
     out = subprocess.run(["unsquashfs", "-lls", "-d", "", image], check=True,
-                         capture_output=True, text=True).stdout
+                         capture_output=True, text=True, env=dict(os.environ, TZ="UTC")).stdout
     entries = {}
     # drwxr-xr-x root/root                50 1970-01-01 00:00 /kubrill
     pattern = re.compile(r"^([-dlcbps][-rwxsStT]{9}) (\S+)\s+\S+ (\d{4}-\d\d-\d\d \d\d:\d\d) (.*?)(?: -> .*)?$")
