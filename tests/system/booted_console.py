@@ -232,8 +232,19 @@ class BootedSession:
         return wg.Picture(wg.SCREEN_W, wg.SCREEN_H,
                           [shot.at(left + x, top + y) for y in range(wg.SCREEN_H) for x in range(wg.SCREEN_W)])
 
-    # The whole-game tests' waiting and failing serve here unchanged.
-    wait_for = wg.Session.wait_for
+    def wait_for(self, what, test, timeout=10.0):
+        """Screenshots until test(shot) is true; returns that shot. A pause between looks
+        leaves the host's processors to the emulator, which needs them more."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.shot()
+            if test(shot):
+                return shot
+            if time.monotonic() > deadline:
+                self.fail("timed out waiting for " + what, shot)
+            time.sleep(0.2)
+
+    # The whole-game tests' comparison and failing serve here unchanged.
     wait_for_screen = wg.Session.wait_for_screen
 
     def fail(self, message, shot=None):
@@ -410,9 +421,11 @@ def rss_now(s, what):
 
 
 def text_console(shot):
-    """True when the screen shows the text console: mostly black, with some text on it."""
+    """True when the whole screen shows the text console: mostly black, with the line the
+    console's system wrote after the game on its first text row."""
     black = sum(1 for p in shot.pixels if p == wg.BLACK)
-    return black >= 0.8 * len(shot.pixels) and black < len(shot.pixels)
+    first_row = sum(1 for y in range(16) for x in range(shot.width) if shot.at(x, y) != wg.BLACK)
+    return black >= 0.9 * len(shot.pixels) and first_row > 0
 
 
 def play(options):
@@ -433,7 +446,7 @@ def play(options):
 
 def scenario(s, options):
     screens = s.screens
-    title = s.wait_for_screen("the title screen", screens.title(0), 90)
+    title = s.wait_for_screen("the title screen", screens.title(0), 240)
     boot_to_title = time.monotonic() - s.started
     print("booted_console.py: power-on to title: %.1f s" % boot_to_title)
     wg.check(wg.glyphs(title, screens.title(0), wg.TITLE_PACK_FIELD), "no pack name on the pack line")
@@ -463,7 +476,11 @@ def scenario(s, options):
     wg.choose_game_menu_line(s, 3)
     status = s.game.wait(60)
     wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
-    s.wait_for("the text console after the game", text_console, 30)
+    deadline = time.monotonic() + 30
+    while not text_console(s.raw_shot()):
+        if time.monotonic() > deadline:
+            s.fail("timed out waiting for the text console after the game", s.raw_shot())
+        time.sleep(0.2)
 
     deadline = time.monotonic() + 30
     while "done" not in s.serial.lines():
