@@ -32,7 +32,7 @@ case "${1:-}" in
   mipsel) arch=mipsel; debian_arch=mipsel; kernel_package=linux-image-4kc-malta
     modules=(loop squashfs) ;;
   armel) arch=armel; debian_arch=armhf; kernel_package=linux-image-armmp
-    modules=(virtio_pci virtio_blk virtio_gpu virtio_input virtio_console evdev joydev uinput ext4) ;;
+    modules=(virtio_pci virtio_blk virtio_gpu virtio_input virtio_console evdev joydev uinput crc32c_generic ext4) ;;
   -h|--help) usage; exit 0 ;;
   *) echo "make-system-image.sh: the argument is the target, mipsel or armel (try --help)" >&2; exit 2 ;;
 esac
@@ -117,6 +117,8 @@ EOF
     read -r -d '' mount_game <<'EOF' || true
 # The card: one writable disk holding the unpacked bundle folder.
 mkdir -p /media/card /media/home
+i=0
+while [ ! -e /dev/vda ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 mount -t ext4 /dev/vda /media/card || say "cannot mount the card"
 export HOME=/media/home
 game_folder=$(ls -d /media/card/glissade-* | head -n 1)

@@ -213,14 +213,21 @@ class BootedSession:
     # --- the screen
 
     def raw_shot(self):
-        self.qmp.execute("screendump", filename=self.dump_path)
+        try:
+            self.qmp.execute("screendump", filename=self.dump_path)
+        except OSError:
+            raise wg.ScenarioFailed("the emulator stopped (status %s); its console ends with:\n%s"
+                                    % (self.machine.poll(), tail_of(self.serial.path, 15))) from None
         with open(self.dump_path, "rb") as f:
             return wg.Picture.from_ppm(f.read())
 
     def shot(self):
         """The game's 320x240 picture: the whole screen, or the part of a larger one where
         the framebuffer shows it."""
-        self.game.poll()  # an emulator that ended is reported as such
+        if self.game.poll() is not None:
+            log = self.serial.values("log")
+            raise wg.GameEnded("the game ended with status %d; its output: %r"
+                               % (self.game.returncode, bytes.fromhex(log[0]) if log else b"(not reported yet)"))
         shot = self.raw_shot()
         if (shot.width, shot.height) == (wg.SCREEN_W, wg.SCREEN_H):
             return shot
@@ -253,11 +260,17 @@ class BootedSession:
 
     # --- the controls
 
+    # The framebuffer reaches the emulated screen a little after the game flips (the ARM
+    # board's display is updated from the guest's dirty pages at intervals), and the
+    # steering reads the screen after each tap to decide on the next.
+    SETTLE = 0.3
+
     def tap(self, keys, hold):
         slots = [SLOT_OF_KEY[key] for key in keys]
         self.inputs.send(slots, True)
         time.sleep(hold)
         self.inputs.send(list(reversed(slots)), False)
+        time.sleep(self.SETTLE)
 
     def press(self, *keys):
         self.inputs.send([SLOT_OF_KEY[key] for key in keys], True)
@@ -402,6 +415,8 @@ def machine(options, folder):
                "-device", "virtio-serial-pci",
                "-chardev", "socket,id=pad,path=%s,server=on,wait=off" % pad_socket,
                "-device", "virtserialport,chardev=pad,name=pad"]
+    if not options.pad:  # the emulated keyboard in the default layout instead, to look into a failure
+        return command, Keyboard(GP2X_KEYS)
     return command, Pad(GP2X_BUTTONS, pad_socket)
 
 
@@ -512,7 +527,8 @@ def main():
     parser.add_argument("arch", choices=("mipsel", "armel"))
     parser.add_argument("--opk", help="mipsel: the OpenDingux package")
     parser.add_argument("--bundle", help="armel: the folder bundle, dist/glissade-VERSION-armel.tar.gz")
-    parser.add_argument("--pad", help="armel: the uinput pad program, built for the guest")
+    parser.add_argument("--pad", help="armel: the uinput pad program, built for the guest (without it, the"
+                        " emulated keyboard plays in the default layout: for looking into failures)")
     parser.add_argument("--layout", default="dingux", help="mipsel: the layout the package's launcher chooses")
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the folder of the game's BMP images")
     parser.add_argument("--keep", action="store_true", help="keep the run's folder (console log, disk, screens)")
