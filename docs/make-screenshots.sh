@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots: the real game in a virtual X display, driven with
-# keys, each screen captured from its window and enlarged three times without smoothing.
+# Remakes the screenshots of the README and docs/artwork.md: the real game in a virtual X
+# display, driven with keys, each screen captured from its window and enlarged three times
+# without smoothing.
 #
 #   docs/make-screenshots.sh [--binary PROGRAM] [--run-dir DIR] [--out DIR]
 #

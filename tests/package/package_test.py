@@ -187,7 +187,7 @@ def contents(options):
 
 
 def lintian(options):
-    """lintian finds no error and no warning (the information tags it leaves are listed in the README)."""
+    """lintian finds no error and no warning (the information tags it leaves are listed in docs/packaging.md)."""
     if not shutil.which("lintian"):
         print("lintian is not installed (it is one of the test packages in scripts/packages.sh)")
         return SKIPPED
