@@ -2,9 +2,9 @@
 # Makes the bundle for a console, dist/glissade-VERSION-ARCH.tar.gz: the game built for
 # ARCH, its packs and font, every shared library it needs (found from the dynamic
 # sections, recursively, in the target's sysroot), the C library and the dynamic loader,
-# a launcher and CONSOLE.txt. It needs nothing of the console's own system but a Linux
-# kernel. Then checks it: unpacked into an empty folder, its launcher run through the
-# emulator without the sysroot must show the title screen (tests/e2e/bundle_title.py).
+# a launcher with the player's folder rules, and CONSOLE.txt. It needs nothing of the
+# console's own system but a Linux kernel. Then checks it: unpacked into an empty folder,
+# its launcher run through the emulator must show the title (tests/e2e/bundle_title.py).
 #
 #   ./bundle.sh armel      ARM, ARMv5TE and later, soft-float EABI
 #   ./bundle.sh mipsel     MIPS32r2 with FPU, little-endian
@@ -17,6 +17,9 @@ case "${1:-}" in
   -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "bundle.sh: the argument is the target, armel or mipsel (try --help)" >&2; exit 2 ;;
 esac
+
+# The button layout the launcher gives the game: the folder bundle keeps the GP2X's.
+buttons=gp2x
 
 bash scripts/console-build.sh "$arch" glissade level_packs run_directory
 
@@ -83,15 +86,11 @@ if [ -z "$interpreter" ] || [ ! -e "$sysroot$interpreter" ]; then
 fi
 [ -e "$bundle/lib/$loader" ] || cp -L "$sysroot$interpreter" "$bundle/lib/$loader"
 
-cat > "$bundle/glissade.sh" <<LAUNCHER
-#!/bin/sh
-# Starts Glissade from this folder with the loader and libraries that came with it,
-# whatever the console's own system holds. GLISSADE_EMULATOR, when set, is a command that
-# runs the loader for another machine, to try the bundle on a PC: GLISSADE_EMULATOR=${emulator[0]}
-cd "\$(dirname "\$0")" || exit 1
-set -f
-exec \${GLISSADE_EMULATOR:-} ./lib/$loader --library-path lib ./glissade "\$@"
-LAUNCHER
+# The launcher, with the button layout of this bundle, and the player's folder rules it uses
+# when its folder is read-only (the Debian package's launcher uses the same file).
+sed -e "s|@LOADER@|$loader|g" -e "s|@BUTTONS@|$buttons|g" -e "s|@EMULATOR@|${emulator[0]}|g" \
+  scripts/bundle-launcher.sh.in > "$bundle/glissade.sh"
+cp packaging/player-folder.sh "$bundle/player-folder.sh"
 chmod 755 "$bundle/glissade.sh"
 sed -e "s/@NAME@/$name/g" -e "s/@ARCH@/$arch/g" scripts/CONSOLE.txt.in > "$bundle/CONSOLE.txt"
 

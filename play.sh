@@ -3,6 +3,7 @@
 #   ./play.sh             the game in a window enlarged three times
 #   ./play.sh --scale N   enlarged N times (1 to 8)
 #   ./play.sh --plain     plain SDL 1.2 at the console's own 320x240
+#   ./play.sh --buttons L the button layout L, gp2x (default) or dingux (docs/controls.md)
 #   ./play.sh --binary P  start the already built program P in the current directory,
 #                         without installing or building (the whole-game tests use this)
 # To leave, press Escape and choose "Reboot", or "reboot" on the title. The game ignores
@@ -16,18 +17,23 @@ cd "$(dirname "$0")"
 scale=3
 plain=0
 binary=""
+game_arguments=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --scale) scale="${2:-}"; shift; [ $# -gt 0 ] && shift ;;
     --scale=*) scale="${1#--scale=}"; shift ;;
     --plain) plain=1; shift ;;
+    --buttons)
+      if [ $# -lt 2 ]; then echo "play.sh: --buttons needs a layout: gp2x or dingux" >&2; exit 2; fi
+      game_arguments=(--buttons "$2"); shift 2 ;;
+    --buttons=*) game_arguments=(--buttons "${1#--buttons=}"); shift ;;
     --binary)
       if [ $# -lt 2 ] || [ -z "$2" ]; then echo "play.sh: --binary needs the path of a program" >&2; exit 2; fi
       binary="$2"; shift 2 ;;
     --binary=*)
       binary="${1#--binary=}"; shift
       if [ -z "$binary" ]; then echo "play.sh: --binary needs the path of a program" >&2; exit 2; fi ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "play.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -58,7 +64,7 @@ else
 fi
 
 if [ "$plain" -eq 1 ] || [ "$scale" -eq 1 ]; then
-  exec "$binary"
+  exec "$binary" "${game_arguments[@]}"
 fi
 # The same program over sdl12-compat, which enlarges its window without smoothing.
 # Builds and tests link plain SDL 1.2; only this run picks the other library.
@@ -69,4 +75,4 @@ if [ -z "$compat_library" ] || [ ! -e "$compat_library" ]; then
 fi
 LD_LIBRARY_PATH="$(dirname "$compat_library")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
 SDL12COMPAT_WINDOW_SCALING="$scale" SDL12COMPAT_SCALE_METHOD=nearest \
-  exec "$binary"
+  exec "$binary" "${game_arguments[@]}"

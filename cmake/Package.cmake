@@ -6,6 +6,8 @@
 #   /usr/lib/games/glissade/glissade         the game itself, kept off the PATH: it needs a prepared
 #                                            working folder, which only the launcher makes
 #   /usr/share/games/glissade/kubrill/       the shipped packs and packs.list
+#   /usr/share/games/glissade/player-folder.sh  the rules of the player's folder, sourced by the
+#                                            launcher (a console bundle's launcher uses them too)
 #   /usr/share/applications, icons/hicolor   the menu entry and its icons
 #   /usr/share/man/man6, doc/glissade        manual pages, copyright, changelog
 # The font is not shipped: the launcher links to the file of Debian's ttf-bitstream-vera.
@@ -27,6 +29,7 @@ foreach(name IN LISTS GLISSADE_PACK_NAMES)
   list(APPEND installed_packs "${GLISSADE_RUN_DIR}/kubrill/${name}.lpk")
 endforeach()
 install(FILES ${installed_packs} "${GLISSADE_PACK_LIST}" DESTINATION share/games/glissade/kubrill)
+install(FILES "${packaging_source}/player-folder.sh" DESTINATION share/games/glissade)
 
 install(FILES "${packaging_source}/glissade.desktop" DESTINATION share/applications)
 foreach(size 16 32 48 256)

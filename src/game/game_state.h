@@ -36,6 +36,7 @@ struct GameState {
     // Input.
     ControlState controls{};
     uint32_t lastInputTick = 0;
+    const ButtonLayout* buttonLayout = &Gp2xLayout;  // chosen once, from the command line
 };
 
 extern GameState game;

@@ -1,4 +1,4 @@
-// Program entry: the game takes no arguments and reads no configuration.
+// Program entry: the command line chooses the button layout; everything else is fixed.
 #include "game/startup.h"
 
-int main(int, char**) { return runGame(); }
+int main(int argc, char** argv) { return runGame(argc, argv); }

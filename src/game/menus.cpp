@@ -51,7 +51,7 @@ int runTitleMenu()
 
     bool chosen = false;
     while (!chosen) {
-        pollControls(game.controls);
+        pollControls(game.controls, *game.buttonLayout);
         if (selected != pointerLine) {
             eraseTitlePointer(game.display, game.images, pointerLine);
             drawTitlePointer(game.display, game.images, selected);
@@ -74,7 +74,7 @@ GameMenuChoice runGameMenu()
 
     bool chosen = false;
     while (!chosen) {
-        pollControls(game.controls);
+        pollControls(game.controls, *game.buttonLayout);
         if (selected != pointerLine) {
             if (pointerLine != -1)
                 eraseGameMenuPointer(game.display, game.images, pointerLine);

@@ -34,7 +34,7 @@ static void push(int32_t mode)
 static void refuseSkip()
 {
     showNoSkipPanel();
-    waitOrSkip(game.controls, NoSkipPanelMs);
+    waitOrSkip(game.controls, *game.buttonLayout, NoSkipPanelMs);
 }
 
 static int wrapCursor(int value)
@@ -80,7 +80,7 @@ void carryOutMenuChoice(const GameMenuChoice& choice)
 
 void playLoopPass()
 {
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     if (held(CtlPush)) {
         push(0);
     } else if (held(CtlPushFollow)) {

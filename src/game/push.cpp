@@ -54,7 +54,7 @@ void completeLevel()
         setRecord(game.levelIndex, turns);
     drawCompletionScreen(newRecord, turns);
     flipDisplay(game.display);
-    waitOrSkip(game.controls, CompletionPanelMs);
+    waitOrSkip(game.controls, *game.buttonLayout, CompletionPanelMs);
 
     ++game.levelIndex;
     if (game.levelIndex > game.levelCount - 1)

@@ -93,7 +93,7 @@ void startLevel(int32_t n)
     if (!setUpLevel(n))
         return;
     showTitlePlate();
-    waitOrSkip(game.controls, TitlePlateMs);
+    waitOrSkip(game.controls, *game.buttonLayout, TitlePlateMs);
 }
 
 void saveRecords()

@@ -75,8 +75,95 @@ bool startUp()
 
 int startModeForTitleChoice(int choice) { return choice == TitleLastComplete ? 1 : 0; }
 
-int runGame()
+// The layouts' names with the separator between them, for the lines that name the layouts.
+static std::string layoutNames(const char* separator)
 {
+    std::string names;
+    for (int i = 0; i < ButtonLayoutCount; ++i)
+        names += (i > 0 ? separator : "") + std::string(ButtonLayouts[i]->name);
+    return names;
+}
+
+CommandLineRequest readCommandLine(int argc, const char* const* argv, const ButtonLayout*& layout,
+                                   std::string& complaint)
+{
+    layout = &Gp2xLayout;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-h" || argument == "--help")
+            return ShowHelp;
+        std::string name;
+        if (argument == "--buttons") {
+            if (i + 1 == argc) {
+                complaint = "--buttons needs a layout: " + layoutNames(", ");
+                return WrongCommandLine;
+            }
+            name = argv[++i];
+        } else if (argument.rfind("--buttons=", 0) == 0) {
+            name = argument.substr(std::string("--buttons=").size());
+        } else {
+            complaint = "unknown argument '" + argument + "'; usage: glissade [--buttons " + layoutNames("|") + "]";
+            return WrongCommandLine;
+        }
+        layout = findButtonLayout(name.c_str());
+        if (!layout) {
+            complaint = "unknown button layout '" + name + "'; the layouts are " + layoutNames(", ");
+            return WrongCommandLine;
+        }
+    }
+    return RunTheGame;
+}
+
+// One layout's tables: for each control, its keys and its joystick buttons.
+static void printLayout(FILE* out, const ButtonLayout& layout)
+{
+    std::fprintf(out, "\n%s: %s\n", layout.name, layout.summary);
+    std::fprintf(out, "  %-34s %-24s %s\n", "control", "key", "joystick button");
+    for (int slot = CtlLeft; slot <= CtlNextLevel; ++slot) {
+        std::string keys;
+        std::string buttons;
+        for (int i = 0; i < layout.keyCount; ++i)
+            if (layout.keys[i].slot == slot)
+                keys += (keys.empty() ? "" : ", ") + std::string(layout.keys[i].label);
+        for (int i = 0; i < layout.buttonCount; ++i)
+            if (layout.buttons[i].slot == slot)
+                buttons += (buttons.empty() ? "" : ", ") + std::string(layout.buttons[i].label);
+        std::fprintf(out, "  %-34s %-24s %s\n", slotDescription(slot), keys.empty() ? "-" : keys.c_str(),
+                     buttons.empty() ? "-" : buttons.c_str());
+    }
+    std::fprintf(out, "  Nothing: %s.\n", layout.ignored);
+}
+
+void printHelp(FILE* out)
+{
+    std::fprintf(out,
+                 "Usage: glissade [--buttons LAYOUT]\n"
+                 "\n"
+                 "Glissade, the sliding-block puzzle. It runs in the folder it is started in: it reads\n"
+                 "kubrill/ (the pack list, the level packs and the records) and %s there.\n"
+                 "\n"
+                 "  --buttons LAYOUT  which keys and buttons drive the game: %s (default gp2x)\n"
+                 "  -h, --help        show this help and exit\n"
+                 "\n"
+                 "Controls act while held. Hold a push control with a direction to push the block under\n"
+                 "the cursor. To leave, choose \"Reboot\" in the in-game menu or \"reboot\" on the title,\n"
+                 "or hold previous and next level together.\n",
+                 FontFileName, layoutNames(", ").c_str());
+    for (int i = 0; i < ButtonLayoutCount; ++i)
+        printLayout(out, *ButtonLayouts[i]);
+}
+
+int runGame(int argc, const char* const* argv)
+{
+    // Read before anything of the library starts, so a wrong command line opens no window.
+    const ButtonLayout* layout = nullptr;
+    std::string complaint;
+    switch (readCommandLine(argc, argv, layout, complaint)) {
+    case ShowHelp: printHelp(stdout); return 0;
+    case WrongCommandLine: std::fprintf(stderr, "glissade: %s (try --help)\n", complaint.c_str()); return 2;
+    case RunTheGame: break;
+    }
+    game.buttonLayout = layout;
     if (!startUp())
         return 1;
     const int choice = runTitleMenu();

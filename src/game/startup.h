@@ -1,11 +1,27 @@
 // Start-up of the game and the hand-over to the console's menu program at exit.
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
-// The whole program: start-up, the title menu, then play until the player leaves.
-// Returns the process's exit status when it returns at all.
-int runGame();
+#include "input/button_layouts.h"
+
+// What the command line asks for.
+enum CommandLineRequest { RunTheGame, ShowHelp, WrongCommandLine };
+
+// Reads the arguments after the program's name: --buttons NAME (or --buttons=NAME), -h or
+// --help. For RunTheGame, layout is the one named (gp2x when none is); for WrongCommandLine,
+// complaint is the one line to print, naming the layouts.
+CommandLineRequest readCommandLine(int argc, const char* const* argv, const ButtonLayout*& layout,
+                                   std::string& complaint);
+
+// The help text: usage, options, and every layout's tables.
+void printHelp(FILE* out);
+
+// The whole program: the command line, start-up, the title menu, then play until the player
+// leaves. Returns the process's exit status when it returns at all.
+int runGame(int argc, const char* const* argv);
 
 // Brings up the library, the display, the artwork, the font and the pack list.
 // Prints one line on standard error and returns false when the game cannot run.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "input/button_layouts.h"
+
 constexpr int ControlSlotCount = 20;
 
 // A slot holds 1 while its key or button is held, else 0.
@@ -29,15 +31,16 @@ constexpr uint32_t MenuPaceMs = 95;
 // A skippable wait can be cut short by CtlPush only after this long.
 constexpr uint32_t SkipGraceMs = 500;
 
-// The slot a keyboard key symbol or console button number drives, or -1 for none.
-int slotForKey(int32_t key);
-int slotForButton(uint8_t button);
+// The slot a keyboard key symbol or joystick button number drives in the layout, or -1 for none.
+int slotForKey(const ButtonLayout& layout, int32_t key);
+int slotForButton(const ButtonLayout& layout, uint8_t button);
 
-void applyKey(ControlState& controls, int32_t key, int32_t value);
-void applyButton(ControlState& controls, uint8_t button, int32_t value);
+void applyKey(ControlState& controls, const ButtonLayout& layout, int32_t key, int32_t value);
+void applyButton(ControlState& controls, const ButtonLayout& layout, uint8_t button, int32_t value);
 
-// Drains the event queue into the control state; never blocks. Quit requests are ignored.
-void pollControls(ControlState& controls);
+// Drains the event queue into the control state, by the layout's tables; never blocks.
+// Quit requests are ignored.
+void pollControls(ControlState& controls, const ButtonLayout& layout);
 
 // True when the control is held (slots are compared with 1).
 bool isHeld(const ControlState& controls, int slot);
@@ -51,4 +54,4 @@ void takePacedSample(uint32_t& lastInputTick);
 void waitMs(uint32_t ms);
 // Waits just over ms milliseconds, polling input, and ends early once more than
 // 500 ms have gone by while CtlPush is held.
-void waitOrSkip(ControlState& controls, uint32_t ms);
+void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms);

@@ -977,8 +977,78 @@ def enlarged_window(options):
         s.close()
 
 
+def dingux_buttons(options):
+    """The dingux layout, the OpenDingux family's buttons as the keys it sends: Select (Escape)
+    restarts, Y (Left Shift) opens the menu, B (Left Alt) pushes with the cursor following,
+    R (Backspace) refuses to skip an unsolved level and skips a solved one, L (Tab) goes back
+    a level, and L with R leaves the game."""
+    s = Session(options, "dingux_buttons", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "dingux"])
+        screens = s.screens
+        s.wait_for_screen("the title screen", screens.title(0))
+        # X (Space) chooses, as on every layout.
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
+        skip_wait(s, screens.play(level1, (0, 0)))
+
+        # A (Left Ctrl) and Start (Return) push nothing; B (Left Alt) pushes and the cursor follows.
+        steer_cursor(s, level1, (1, 1))
+        s.tap(["Control_L", "Return", "Down"], CURSOR_TAP)
+        time.sleep(0.5)
+        shot = s.shot()
+        cell = screens.cursor_cell(shot, level1)
+        check(cell is not None and screens.play(level1, cell).matches(shot),
+              "A or Start with Down did more than move the cursor")
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Alt_L", "Down", screens.play(down, (1, 3)))
+
+        # R on a level without a record: the no-skip panel, then the same board.
+        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(down, (1, 3), "noskip").matches, attempts=10)
+        s.wait_for_screen("the board after the no-skip panel", screens.play(down, (1, 3)), 5)
+
+        # Select restarts: the level's title plate over the board as it began.
+        tap_until(s, ["Escape"], MENU_TAP, screens.play(level1, (1, 3), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level1, (1, 3)))
+
+        # Y opens the in-game menu; its pack line on the open pack leads back to the game.
+        tap_until(s, ["Shift_L"], MENU_TAP, screens.play(level1, (1, 3), "menu", 0).matches, attempts=10,
+                  settle=0.8)
+        steer_line(s, screens.menu_pointer_line, 2)
+        choose(s, in_game_menu(s))
+        s.wait_for_screen("the level after the menu", screens.play(level1, (1, 3)), 3)
+
+        # Solved with B twice: "New RECORD!", then the second level.
+        steer_cursor(s, level1, (1, 1))
+        push(s, "Alt_L", "Down", screens.play(down, (1, 3)))
+        solved = down.moved((1, 3), (3, 3))
+        record_panel = screens.play(solved, (3, 3), "record")
+        push(s, "Alt_L", "Right", record_panel, screens.play(solved, (3, 3)))
+        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        skip_wait(s, screens.play(level2, (3, 3)))
+
+        # L goes back to the first level; R skips it now that it has a record.
+        tap_until(s, ["Tab"], MENU_TAP, screens.play(level1, (3, 3), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level1, (3, 3)))
+        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(level2, (3, 3), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level2, (3, 3)))
+
+        # L with R held together leaves the game, as "Reboot" does.
+        before = s.data_files()
+        s.press("Tab", "BackSpace")
+        try:
+            check(s.wait_exit() == 0, "L with R did not end the game with status 0")
+        finally:
+            s.release("Tab", "BackSpace")
+        check(s.data_files() == before, "leaving wrote a data file")
+        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+    finally:
+        s.close()
+
+
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
-                                     enlarged_window)}
+                                     enlarged_window, dingux_buttons)}
 
 
 def run_scenarios(scenarios, names, options):

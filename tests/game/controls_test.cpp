@@ -60,9 +60,22 @@ struct ControlCase {
     std::vector<int> slots;  // empty: the control drives nothing
 };
 
-TEST_F(ControlsTest, KeysSetTheirSlotWhileHeld)
+// Presses and releases each key of the cases in turn, polling through the layout.
+void checkKeys(const ButtonLayout& layout, const std::vector<ControlCase>& cases)
 {
-    const ControlCase cases[] = {
+    for (const ControlCase& c : cases) {
+        pushKey(c.code, true);
+        pollControls(game.controls, layout);
+        EXPECT_EQ(heldSlots(), c.slots) << layout.name << ": " << c.name << " pressed";
+        pushKey(c.code, false);
+        pollControls(game.controls, layout);
+        EXPECT_EQ(heldSlots(), std::vector<int>{}) << layout.name << ": " << c.name << " released";
+    }
+}
+
+TEST_F(ControlsTest, Gp2xKeysSetTheirSlotWhileHeld)
+{
+    checkKeys(Gp2xLayout, {
         {"Left", SDLK_LEFT, {CtlLeft}},
         {"Up", SDLK_UP, {CtlUp}},
         {"Down", SDLK_DOWN, {CtlDown}},
@@ -74,21 +87,41 @@ TEST_F(ControlsTest, KeysSetTheirSlotWhileHeld)
         {"keypad 4", SDLK_KP4, {}},
         {"a", SDLK_a, {}},
         {"Tab", SDLK_TAB, {}},
+        {"Backspace", SDLK_BACKSPACE, {}},
+        {"Left Shift", SDLK_LSHIFT, {}},
+        {"Left Alt", SDLK_LALT, {}},
         {"Left Ctrl", SDLK_LCTRL, {}},
         {"key symbol 5", 5, {}},
         {"unknown key symbol 0", 0, {}},
-    };
-    for (const ControlCase& c : cases) {
-        pushKey(c.code, true);
-        pollControls(game.controls);
-        EXPECT_EQ(heldSlots(), c.slots) << c.name << " pressed";
-        pushKey(c.code, false);
-        pollControls(game.controls);
-        EXPECT_EQ(heldSlots(), std::vector<int>{}) << c.name << " released";
-    }
+    });
 }
 
-TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
+// The OpenDingux family's buttons as the keys it sends; each drives its button's slot.
+TEST_F(ControlsTest, DinguxKeysSetTheirButtonsSlotWhileHeld)
+{
+    checkKeys(DinguxLayout, {
+        {"pad Left", SDLK_LEFT, {CtlLeft}},
+        {"pad Up", SDLK_UP, {CtlUp}},
+        {"pad Down", SDLK_DOWN, {CtlDown}},
+        {"pad Right", SDLK_RIGHT, {CtlRight}},
+        {"X (Space)", SDLK_SPACE, {CtlPush}},
+        {"B (Left Alt)", SDLK_LALT, {CtlPushFollow}},
+        {"Y (Left Shift)", SDLK_LSHIFT, {CtlMenu}},
+        {"Select (Escape) restarts, no menu", SDLK_ESCAPE, {CtlRestart}},
+        {"Start (Return) is Start, no push", SDLK_RETURN, {CtlStart}},
+        {"L (Tab)", SDLK_TAB, {CtlPrevLevel}},
+        {"R (Backspace)", SDLK_BACKSPACE, {CtlNextLevel}},
+        {"A (Left Ctrl)", SDLK_LCTRL, {}},
+        {"Right Shift", SDLK_RSHIFT, {}},
+        {"Right Alt", SDLK_RALT, {}},
+        {"Right Ctrl", SDLK_RCTRL, {}},
+        {"keypad Enter", SDLK_KP_ENTER, {}},
+        {"a", SDLK_a, {}},
+        {"unknown key symbol 0", 0, {}},
+    });
+}
+
+TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeldInEveryLayout)
 {
     const ControlCase cases[] = {
         {"Up", 0, {CtlUp}},
@@ -112,20 +145,40 @@ TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeld)
         {"button 19", 19, {}},
         {"button 255", 255, {}},
     };
-    for (const ControlCase& c : cases) {
-        pushButton(static_cast<uint8_t>(c.code), true);
-        pollControls(game.controls);
-        EXPECT_EQ(heldSlots(), c.slots) << "button " << c.name << " pressed";
-        pushButton(static_cast<uint8_t>(c.code), false);
-        pollControls(game.controls);
-        EXPECT_EQ(heldSlots(), std::vector<int>{}) << "button " << c.name << " released";
+    for (const ButtonLayout* layout : {&Gp2xLayout, &DinguxLayout}) {
+        for (const ControlCase& c : cases) {
+            pushButton(static_cast<uint8_t>(c.code), true);
+            pollControls(game.controls, *layout);
+            EXPECT_EQ(heldSlots(), c.slots) << layout->name << ": button " << c.name << " pressed";
+            pushButton(static_cast<uint8_t>(c.code), false);
+            pollControls(game.controls, *layout);
+            EXPECT_EQ(heldSlots(), std::vector<int>{}) << layout->name << ": button " << c.name << " released";
+        }
+    }
+}
+
+TEST(ButtonLayouts, AreFoundByNameAndTheDefaultIsGp2x)
+{
+    EXPECT_EQ(GameState{}.buttonLayout, &Gp2xLayout);
+    EXPECT_EQ(findButtonLayout("gp2x"), &Gp2xLayout);
+    EXPECT_EQ(findButtonLayout("dingux"), &DinguxLayout);
+    for (const char* name : {"", "GP2X", "dingux ", "gcw0"})
+        EXPECT_EQ(findButtonLayout(name), nullptr) << "'" << name << "'";
+    // Every layout is listed, under a name of its own, and no key or button is bound twice.
+    for (int i = 0; i < ButtonLayoutCount; ++i) {
+        const ButtonLayout& layout = *ButtonLayouts[i];
+        EXPECT_EQ(findButtonLayout(layout.name), &layout);
+        for (auto [table, count] : {std::pair{layout.keys, layout.keyCount}, std::pair{layout.buttons, layout.buttonCount}})
+            for (int a = 0; a < count; ++a)
+                for (int b = a + 1; b < count; ++b)
+                    EXPECT_NE(table[a].code, table[b].code) << layout.name << ": " << table[a].label;
     }
 }
 
 TEST_F(ControlsTest, AnyJoysticksButtonCounts)
 {
     pushButton(14, true, 3);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlPush});
 }
 
@@ -133,10 +186,10 @@ TEST_F(ControlsTest, ReleasingOneOfTwoHoldersReleasesTheSlot)
 {
     pushKey(SDLK_LEFT, true);
     pushButton(2, true);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(game.controls[CtlLeft], 1);
     pushButton(2, false);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(game.controls[CtlLeft], 0) << "the key is still down, but the slot follows the last event";
 }
 
@@ -147,7 +200,7 @@ TEST_F(ControlsTest, EventsAreAppliedInOrder)
     pushKey(SDLK_SPACE, false);
     pushButton(15, false);
     pushButton(15, true);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlMenu});
 }
 
@@ -167,7 +220,7 @@ TEST_F(ControlsTest, OtherEventsAreTakenAndIgnored)
     others[5].type = SDL_ACTIVEEVENT;
     for (SDL_Event& event : others)
         ASSERT_EQ(SDL_PushEvent(&event), 0);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
     EXPECT_EQ(pendingEvents(), 0) << "the queue is drained";
     EXPECT_EQ(heldSlots(), std::vector<int>{CtlUp}) << "no other event changes a slot";
 }
@@ -183,13 +236,13 @@ TEST_F(ControlsTest, WaitMsWaitsAndReadsNoInput)
     waitMs(0);
 }
 
-// How long waitOrSkip(game.controls, duration) lasts with these events queued before it starts.
+// How long waitOrSkip(game.controls, *game.buttonLayout, duration) lasts with these events queued before it starts.
 uint32_t timedWaitOrSkip(uint32_t duration, const std::vector<std::pair<int32_t, bool>>& keys)
 {
     for (auto [key, down] : keys)
         pushKey(key, down);
     const uint32_t start = currentTicks();
-    waitOrSkip(game.controls, duration);
+    waitOrSkip(game.controls, *game.buttonLayout, duration);
     return currentTicks() - start;
 }
 
@@ -205,7 +258,7 @@ TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
     EXPECT_GT(took, 500u);
     EXPECT_LT(took, 1500u);
     pushKey(SDLK_SPACE, false);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
 
     // The console's X button is the same push.
     pushButton(14, true);
@@ -213,7 +266,7 @@ TEST_F(ControlsTest, WaitOrSkipIsCutShortByPushOnlyAfter500Ms)
     EXPECT_GT(took, 500u);
     EXPECT_LT(took, 1500u);
     pushButton(14, false);
-    pollControls(game.controls);
+    pollControls(game.controls, *game.buttonLayout);
 }
 
 TEST_F(ControlsTest, WaitOrSkipRunsItsFullTimeOtherwise)
@@ -239,7 +292,7 @@ TEST_F(ControlsTest, WaitOrSkipLeavesTheControlStateCurrent)
     // A release queued during the wait is seen by the time the wait returns.
     game.controls[CtlRight] = 1;
     pushKey(SDLK_RIGHT, false);
-    waitOrSkip(game.controls, 0);
+    waitOrSkip(game.controls, *game.buttonLayout, 0);
     EXPECT_EQ(game.controls[CtlRight], 0);
     EXPECT_EQ(pendingEvents(), 0);
 }

@@ -34,32 +34,45 @@ namespace fs = std::filesystem;
 
 struct ProgramRun {
     int status = -1;  // exit status, -1 when it did not exit normally
+    std::string standardOutput;
     std::string standardError;
 };
 
-// Runs the game binary in the working directory with the video driver given, and reads its standard error.
-ProgramRun runGameBinary(const char* videoDriver)
+std::string readAll(int fd)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    std::string text;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(fd);
+    return text;
+}
+
+// Runs the game binary in the working directory with the video driver and arguments given,
+// and reads what it prints (little enough to fit in the pipes).
+ProgramRun runGameBinary(const char* videoDriver, const std::vector<std::string>& arguments = {})
+{
+    int errorPipe[2];
+    int outputPipe[2];
+    if (pipe(errorPipe) != 0 || pipe(outputPipe) != 0)
         return {};
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
+        dup2(errorPipe[1], STDERR_FILENO);
+        dup2(outputPipe[1], STDOUT_FILENO);
+        for (int fd : {errorPipe[0], errorPipe[1], outputPipe[0], outputPipe[1]})
+            close(fd);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
-        execTargetProgram(GLISSADE_BINARY);
+        execTargetProgram(GLISSADE_BINARY, arguments);
         _exit(127);
     }
-    close(pipeEnds[1]);
+    close(errorPipe[1]);
+    close(outputPipe[1]);
     ProgramRun run;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        run.standardError.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
+    run.standardError = readAll(errorPipe[0]);
+    run.standardOutput = readAll(outputPipe[0]);
     int status = 0;
     if (waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
@@ -99,6 +112,85 @@ TEST_F(StartupTest, GameThatCannotRunSaysWhyInOneLineAndEndsWithStatus1)
         // The library's own reason follows the colon.
         EXPECT_GT(run.standardError.size(), c.expectedStart.size() + 2) << c.name;
     }
+}
+
+TEST(CommandLine, ChoosesTheButtonLayoutOrTheHelp)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        CommandLineRequest request;
+        const ButtonLayout* layout;  // for RunTheGame
+        const char* complaintStart;  // for WrongCommandLine
+    } cases[] = {
+        {{}, RunTheGame, &Gp2xLayout, ""},
+        {{"--buttons", "dingux"}, RunTheGame, &DinguxLayout, ""},
+        {{"--buttons=dingux"}, RunTheGame, &DinguxLayout, ""},
+        {{"--buttons", "gp2x"}, RunTheGame, &Gp2xLayout, ""},
+        {{"--buttons", "dingux", "--buttons", "gp2x"}, RunTheGame, &Gp2xLayout, ""},  // the last one counts
+        {{"--help"}, ShowHelp, nullptr, ""},
+        {{"-h"}, ShowHelp, nullptr, ""},
+        {{"--buttons", "dingux", "--help"}, ShowHelp, nullptr, ""},
+        {{"--buttons", "snes"}, WrongCommandLine, nullptr, "unknown button layout 'snes'"},
+        {{"--buttons", "Dingux"}, WrongCommandLine, nullptr, "unknown button layout 'Dingux'"},
+        {{"--buttons="}, WrongCommandLine, nullptr, "unknown button layout ''"},
+        {{"--buttons"}, WrongCommandLine, nullptr, "--buttons needs a layout"},
+        {{"--buttons", "dingux", "extra"}, WrongCommandLine, nullptr, "unknown argument 'extra'"},
+        {{"-buttons", "dingux"}, WrongCommandLine, nullptr, "unknown argument '-buttons'"},
+        {{"--bogus", "--help"}, WrongCommandLine, nullptr, "unknown argument '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"glissade"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string described;
+        for (const char* argument : c.arguments)
+            described += std::string(" ") + argument;
+        const ButtonLayout* layout = nullptr;
+        std::string complaint;
+        const CommandLineRequest request = readCommandLine(static_cast<int>(argv.size()), argv.data(), layout, complaint);
+        EXPECT_EQ(request, c.request) << described;
+        if (c.request == RunTheGame) {
+            EXPECT_EQ(layout, c.layout) << described;
+        }
+        if (c.request == WrongCommandLine) {
+            EXPECT_EQ(complaint.rfind(c.complaintStart, 0), 0u) << described << ": " << complaint;
+            // Every complaint names the layouts to choose from.
+            EXPECT_NE(complaint.find("gp2x"), std::string::npos) << described << ": " << complaint;
+            EXPECT_NE(complaint.find("dingux"), std::string::npos) << described << ": " << complaint;
+        }
+    }
+}
+
+TEST_F(StartupTest, WrongCommandLineSaysSoInOneLineBeforeAnyWindow)
+{
+    // With a video driver that cannot open a display, a game that tried the display before
+    // reading its arguments would complain of the display instead.
+    layOutRunDirectory();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--buttons", "snes"}, {"--buttons"}, {"--fullscreen"}}) {
+        const ProgramRun run = runGameBinary("no-such-video-driver", arguments);
+        EXPECT_EQ(run.status, 2) << arguments[0];
+        EXPECT_EQ(run.standardError.rfind("glissade: ", 0), 0u) << run.standardError;
+        EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << "one line: " << run.standardError;
+        EXPECT_NE(run.standardError.find("gp2x"), std::string::npos) << run.standardError;
+        EXPECT_NE(run.standardError.find("dingux"), std::string::npos) << run.standardError;
+        EXPECT_EQ(run.standardOutput, "");
+    }
+}
+
+TEST_F(StartupTest, HelpListsEveryLayoutWithItsTables)
+{
+    const ProgramRun run = runGameBinary("no-such-video-driver", {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardError, "");
+    for (int i = 0; i < ButtonLayoutCount; ++i) {
+        const ButtonLayout& layout = *ButtonLayouts[i];
+        EXPECT_NE(run.standardOutput.find(std::string("\n") + layout.name + ": "), std::string::npos) << layout.name;
+        for (int k = 0; k < layout.keyCount; ++k)
+            EXPECT_NE(run.standardOutput.find(layout.keys[k].label), std::string::npos) << layout.keys[k].label;
+        for (int b = 0; b < layout.buttonCount; ++b)
+            EXPECT_NE(run.standardOutput.find(layout.buttons[b].label), std::string::npos) << layout.buttons[b].label;
+    }
+    EXPECT_NE(run.standardOutput.find("Left Ctrl (A)"), std::string::npos) << "the ignored A button is named";
 }
 
 TEST_F(StartupTest, PreparesTheGameForItsTitleMenu)

@@ -29,6 +29,7 @@ SKIPPED = whole_game.SKIPPED
 LAUNCHER = "usr/games/glissade"
 GAME = "usr/lib/games/glissade/glissade"
 SHIPPED = "usr/share/games/glissade/kubrill"
+FOLDER_RULES = "usr/share/games/glissade/player-folder.sh"
 ICON_SIZES = (16, 32, 48, 256)
 
 
@@ -122,7 +123,7 @@ def contents(options):
         "usr/share/applications/glissade.desktop": 0o644,
         "usr/share/doc/glissade/copyright": 0o644, "usr/share/doc/glissade/changelog.gz": 0o644,
         "usr/share/man/man6/glissade.6.gz": 0o644, "usr/share/man/man6/glissade-levels.6.gz": 0o644,
-        SHIPPED + "/packs.list": 0o644,
+        SHIPPED + "/packs.list": 0o644, FOLDER_RULES: 0o644,
     }
     expected.update({"%s/%s.lpk" % (SHIPPED, name): 0o644 for name in packs})
     expected.update({"usr/share/icons/hicolor/%dx%d/apps/glissade.png" % (n, n): 0o644 for n in ICON_SIZES})
@@ -204,8 +205,9 @@ def lintian(options):
 
 
 STAND_IN = """#!/bin/sh
-# Stands in for the game: tells where it ran and how it was asked to enlarge its window.
-{ pwd; echo "scale=${SDL12COMPAT_WINDOW_SCALING:-}"; echo "library=${LD_LIBRARY_PATH:-}"; } > "$STAND_IN_REPORT"
+# Stands in for the game: tells where it ran, how it was asked to enlarge its window, and its arguments.
+{ pwd; echo "scale=${SDL12COMPAT_WINDOW_SCALING:-}"; echo "library=${LD_LIBRARY_PATH:-}"; echo "arguments=$#:$*"; } \
+    > "$STAND_IN_REPORT"
 """
 
 
@@ -279,7 +281,7 @@ def launcher_folder(options):
         check(report[0] == player, "the game ran in %s, not %s" % (report[0], player))
         check_links(stand_in, player)
         if compat:
-            check(report[1:] == ["scale=3", "library=" + os.path.dirname(compat)],
+            check(report[1:] == ["scale=3", "library=" + os.path.dirname(compat), "arguments=0:"],
                   "not enlarged three times through sdl12-compat: %r" % report)
         else:
             check("libsdl1.2-compat is not installed" in err and report[1] == "scale=", "no plain fallback: %r" % err)
@@ -339,13 +341,19 @@ def launcher_folder(options):
 
         # Options: the enlargement, plain, help, and wrong command lines.
         home = stand_in.new_home()
+        # The button layout goes to the game, which knows the layouts (and turns down others itself).
         cases = [
-            (["--plain"], 0, ["scale=", "library="]),
-            (["--scale", "1"], 0, ["scale=", "library="]),
+            (["--plain"], 0, ["scale=", "library=", "arguments=0:"]),
+            (["--scale", "1"], 0, ["scale=", "library=", "arguments=0:"]),
             (["--scale=5"], 0, ["scale=5"] if compat else ["scale="]),
+            (["--buttons", "dingux", "--plain"], 0, ["scale=", "library=", "arguments=2:--buttons dingux"]),
+            (["--buttons=gp2x", "--plain"], 0, ["scale=", "library=", "arguments=2:--buttons gp2x"]),
+            (["--buttons", "x y", "--plain"], 0, ["scale=", "library=", "arguments=2:--buttons x y"]),
+            (["--buttons=", "--plain"], 0, ["scale=", "library=", "arguments=2:--buttons "]),
             (["--scale", "9"], 2, None),
             (["--scale", "x"], 2, None),
             (["--scale"], 2, None),
+            (["--buttons"], 2, None),
             (["--fullscreen"], 2, None),
         ]
         for args, want_status, want_report in cases:
@@ -355,6 +363,7 @@ def launcher_folder(options):
                 check(report is None and err.strip(), "%s: the game started, or no message" % args)
             else:
                 check(report and report[1:1 + len(want_report)] == want_report, "%s: %r" % (args, report))
+
         status, err, _ = stand_in.run(home, ["--help"])
         result = subprocess.run([os.path.join(stand_in.root, LAUNCHER), "--help"], capture_output=True, text=True)
         check(result.returncode == 0 and "kill -HUP" in result.stdout and "XDG_DATA_HOME" in result.stdout,

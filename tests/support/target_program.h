@@ -40,10 +40,11 @@ inline std::string targetProgramShellCommand(const std::string& program)
     return command;
 }
 
-// Replaces the calling (child) process with program; returns only when that failed.
-inline void execTargetProgram(const std::string& program)
+// Replaces the calling (child) process with program and its arguments; returns only when that failed.
+inline void execTargetProgram(const std::string& program, const std::vector<std::string>& programArguments = {})
 {
-    const std::vector<std::string> words = targetProgramCommand(program);
+    std::vector<std::string> words = targetProgramCommand(program);
+    words.insert(words.end(), programArguments.begin(), programArguments.end());
     std::vector<char*> arguments;
     for (const std::string& word : words)
         arguments.push_back(const_cast<char*>(word.c_str()));
