@@ -6,17 +6,32 @@
 # console's own system but a Linux kernel. Then checks it: unpacked into an empty folder,
 # its launcher run through the emulator must show the title (tests/e2e/bundle_title.py).
 #
-#   ./bundle.sh armel      ARM, ARMv5TE and later, soft-float EABI
-#   ./bundle.sh mipsel     MIPS32r2 with FPU, little-endian
+#   ./bundle.sh armel          ARM, ARMv5TE and later, soft-float EABI
+#   ./bundle.sh mipsel         MIPS32r2 with FPU, little-endian
+#   ./bundle.sh mipsel --opk   also the OpenDingux package, dist/glissade-VERSION-gcw0.opk
+#                              (scripts/make-opk.sh), and its check (tests/package/opk_check.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-case "${1:-}" in
+target="" opk=false
+for argument in "$@"; do
+  case "$argument" in
+    armel|mipsel) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }
+                  target="$argument" ;;
+    --opk) opk=true ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "bundle.sh: unknown argument '$argument' (try --help)" >&2; exit 2 ;;
+  esac
+done
+case "$target" in
   armel) arch=armel; triplet=arm-linux-gnueabi; emulator=(qemu-arm -cpu arm926) ;;
   mipsel) arch=mipsel; triplet=mipsel-linux-gnu; emulator=(qemu-mipsel -cpu 24Kf) ;;
-  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "bundle.sh: the argument is the target, armel or mipsel (try --help)" >&2; exit 2 ;;
 esac
+if $opk && [ "$arch" != mipsel ]; then
+  echo "bundle.sh: --opk makes the OpenDingux package, which is for mipsel consoles only (./bundle.sh mipsel --opk)" >&2
+  exit 2
+fi
 
 # The button layout the launcher gives the game: the folder bundle keeps the GP2X's.
 buttons=gp2x
@@ -101,8 +116,18 @@ tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf -
   gzip -9n > "dist/$name.tar.gz.partial"
 mv "dist/$name.tar.gz.partial" "dist/$name.tar.gz"
 echo "$(du -h "dist/$name.tar.gz" | cut -f1)  dist/$name.tar.gz: $(ls "$bundle/lib" | wc -l) libraries"
+if $opk; then
+  opk_file="dist/glissade-$version-gcw0.opk"
+  echo "== Writing $opk_file"
+  bash scripts/make-opk.sh "$bundle" "$opk_file"
+  echo "$(du -h "$opk_file" | cut -f1)  $opk_file"
+fi
 
 echo "== Checking the bundle on its own under the emulator"
 emulator_arguments=()
 for word in "${emulator[@]}"; do emulator_arguments+=("--emulator=$word"); done
 python3 tests/e2e/bundle_title.py --bundle "dist/$name.tar.gz" --assets assets "${emulator_arguments[@]}"
+if $opk; then
+  echo "== Checking the OpenDingux package"
+  python3 tests/package/opk_check.py --opk "$opk_file" --icon assets/icons/glissade-32.png
+fi

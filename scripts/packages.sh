@@ -9,8 +9,9 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdotool imagemagick python3 libsdl1.2-compat
   "${PACKAGE_PACKAGES[@]}" lintian)
 # The console builds (test.sh --console ARCH, bundle.sh ARCH): the sysroot maker, the
-# emulator and the cross compilers; binutils' readelf finds the libraries a bundle needs.
-CONSOLE_PACKAGES=(mmdebstrap qemu-user binutils)
+# emulator and the cross compilers; binutils' readelf finds the libraries a bundle needs;
+# squashfs-tools makes and lists the OpenDingux package (bundle.sh mipsel --opk).
+CONSOLE_PACKAGES=(mmdebstrap qemu-user binutils squashfs-tools)
 console_compiler_package() { echo "crossbuild-essential-$1"; }
 # clang's libFuzzer (in Debian's compiler runtime package) builds the fuzz targets of test.sh and scripts/fuzz-campaign.sh.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
