@@ -51,11 +51,11 @@ rm -f "$root/CONSOLE.txt"
 # The console's own launcher starts glissade.sh; the buttons arrive as the OpenDingux
 # family sends them, as keyboard keys, so the launcher names the dingux layout.
 launcher="$root/glissade.sh"
-if ! grep -q '\./glissade "\$@"' "$launcher"; then
-  echo "make-opk.sh: the bundle's launcher has no line starting ./glissade \"\$@\" to give the layout to" >&2
+if ! grep -q -e '--buttons gp2x' "$launcher"; then
+  echo "make-opk.sh: the bundle's launcher names no --buttons gp2x to change to the dingux layout" >&2
   exit 1
 fi
-sed -i 's|\./glissade "\$@"|./glissade --buttons dingux "$@"|' "$launcher"
+sed -i 's|--buttons gp2x|--buttons dingux|' "$launcher"
 
 cat > "$root/default.gcw0.desktop" <<'DESKTOP'
 [Desktop Entry]

@@ -126,7 +126,10 @@ records_folders="$game_folder/kubrill /media/home/.local/share/glissade/kubrill"
 if [ -x /media/card/test-pad/uinput-pad ]; then
   pad_port=$(ls /dev/vport*p* 2>/dev/null | head -n 1)
   /media/card/test-pad/uinput-pad "$pad_port" > /tmp/pad.log 2>&1 &
-  say "pad on $pad_port"
+  # The library looks for joysticks once, as the game starts.
+  i=0
+  while ! grep -q '^ready' /tmp/pad.log && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+  say "pad on $pad_port: $(head -n 1 /tmp/pad.log)"
 fi
 EOF
     ;;

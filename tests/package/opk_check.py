@@ -126,12 +126,12 @@ def check_launcher(root):
         text = f.read()
     if not text.startswith("#!/bin/sh\n"):
         fault("glissade.sh does not start with #!/bin/sh")
-    # The line that starts the game, past the comments.
-    starts = [line for line in text.splitlines()
-              if not line.lstrip().startswith("#") and re.search(r"\./glissade\b(?!\.)", line)]
+    # The command that starts the game (continued lines joined), past the comments.
+    starts = [line for line in text.replace("\\\n", " ").splitlines()
+              if not line.lstrip().startswith("#") and re.search(r"[./]glissade\"?(?=\s|$)", line)]
     if not starts:
-        fault("glissade.sh has no line that starts ./glissade")
-    elif not any(re.search(r"\./glissade --buttons dingux\b", line) for line in starts):
+        fault("glissade.sh has no line that starts the program glissade")
+    elif not any(re.search(r"[./]glissade\"?\s+--buttons dingux\b", line) for line in starts):
         fault("glissade.sh does not start the game with --buttons dingux: %s" % starts)
     if subprocess.run(["sh", "-n", path]).returncode != 0:
         fault("glissade.sh is not a valid sh script")

@@ -300,12 +300,12 @@ class Keyboard:
 
 class Pad:
     """The console's buttons pressed on the joystick made inside the guest: commands
-    ("press N", "release N") to the pad program over a virtio serial port, which qemu
-    serves on a unix socket."""
+    ("press N", "release N") to the pad program (tests/system/uinput_pad.c) over a virtio
+    serial port, which qemu serves on a unix socket; the program answers each with "ok"."""
 
     def __init__(self, buttons, path):
         self.buttons, self.path = buttons, path
-        self.sock = None
+        self.sock = self.reader = None
 
     def attach(self, session):
         deadline = time.monotonic() + 30
@@ -313,17 +313,33 @@ class Pad:
             try:
                 self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
                 self.sock.connect(self.path)
-                return
+                break
             except OSError:
                 self.sock.close()
-                self.sock = None
                 if time.monotonic() > deadline:
                     raise wg.ScenarioFailed("the pad's serial port did not open")
                 time.sleep(0.1)
+        self.sock.settimeout(120)  # the guest boots before its pad answers
+        self.reader = self.sock.makefile("rb")
+        self.ready = False
+
+    def _answer(self):
+        try:
+            line = self.reader.readline().decode(errors="replace").strip()
+        except socket.timeout:
+            raise wg.ScenarioFailed("the pad program did not answer") from None
+        if not line:
+            raise wg.ScenarioFailed("the pad's serial port closed")
+        return line
 
     def send(self, slots, down):
+        while not self.ready:  # its first word, once the joystick is there
+            self.ready = self._answer().startswith("ready")
         word = "press" if down else "release"
         self.sock.sendall("".join("%s %d\n" % (word, self.buttons[slot]) for slot in slots).encode())
+        for _ in slots:
+            answer = self._answer()
+            wg.check(answer == "ok", "the pad program answered %r" % answer)
 
     def close(self):
         if self.sock:
@@ -358,8 +374,7 @@ def opk_initramfs(opk, folder):
     card = os.path.join(folder, "card")
     apps = os.path.join(card, "media", "data", "apps")
     os.makedirs(apps)
-    run_tool(["mksquashfs", tree, os.path.join(apps, "glissade.opk"), "-all-root", "-noappend", "-no-progress",
-              "-quiet"])
+    run_tool(["bash", os.path.join(ROOT, "scripts", "make-opk.sh"), "--image", tree, os.path.join(apps, "glissade.opk")])
     archive = os.path.join(folder, "card.cpio.gz")
     names = subprocess.run("cd '%s' && find . | LC_ALL=C sort" % card, shell=True, capture_output=True,
                            check=True).stdout
