@@ -22,8 +22,8 @@
 #           at /media/card; the pad program, when the bundle folder holds
 #           test-pad/uinput-pad, reads its commands from the virtio serial port "pad"
 #   both    "started PID", "rss KB hwm KB" about every 250 ms while the game runs,
-#           "status N", "log HEX" (its output), "records NAME HEX" for every records
-#           file it can see, then "done"; the machine then idles until the host ends it.
+#           "status N", "log HEX" (its output), "records PATH HEX" for every records
+#           file on the system, then "done"; the machine then idles until the host ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -110,7 +110,6 @@ mkdir -p /opk /media/home
 mount -t squashfs -o loop,ro /media/data/apps/glissade.opk /opk || say "cannot mount the package"
 export HOME=/media/home
 game_folder=/opk
-records_folders="/media/home/.local/share/glissade/kubrill /opk/kubrill"
 EOF
     ;;
   armel) console=ttyAMA0
@@ -122,7 +121,6 @@ while [ ! -e /dev/vda ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 mount -t ext4 /dev/vda /media/card || say "cannot mount the card"
 export HOME=/media/home
 game_folder=$(ls -d /media/card/glissade-* | head -n 1)
-records_folders="$game_folder/kubrill /media/home/.local/share/glissade/kubrill"
 if [ -x /media/card/test-pad/uinput-pad ]; then
   pad_port=$(ls /dev/vport*p* 2>/dev/null | head -n 1)
   /media/card/test-pad/uinput-pad "$pad_port" > /tmp/pad.log 2>&1 &
@@ -167,10 +165,9 @@ wait \$pid
 status=\$?
 say "status \$status"
 say "log \$(hex /tmp/game.log)"
-for folder in \$records_folders; do
-  for file in "\$folder"/*.scd; do
-    [ -f "\$file" ] && say "records \$file \$(hex "\$file")"
-  done
+# Every records file of the system, wherever the game put it.
+find / \( -path /proc -o -path /sys -o -path /dev \) -prune -o -name '*.scd' -print | while read -r file; do
+  say "records \$file \$(hex "\$file")"
 done
 # Back on the text console, where a player would see it.
 echo "Glissade ended with status \$status" > /dev/tty1
