@@ -21,7 +21,7 @@
 #   armel   the unpacked folder bundle on the first virtio disk (ext4), mounted writable
 #           at /media/card; the pad program, when the bundle folder holds
 #           test-pad/uinput-pad, reads its commands from the virtio serial port "pad"
-#   both    "started PID", "rss KB hwm KB" about every 250 ms while the game runs,
+#   both    "started PID at UPTIME s", "rss KB hwm KB" about every 250 ms while the game runs,
 #           "status N", "log HEX" (its output), "records PATH HEX" for every records
 #           file on the system, then "done"; the machine then idles until the host ends it.
 set -euo pipefail
@@ -154,7 +154,7 @@ say "booted \$(cut -d' ' -f1 /proc/uptime) s"
 cd "\$game_folder"
 setsid sh glissade.sh > /tmp/game.log 2>&1 < /dev/null &
 pid=\$!
-say "started \$pid"
+say "started \$pid at \$(cut -d" " -f1 /proc/uptime) s"
 while [ -d /proc/\$pid ]; do
   rss=\$(sed -n 's/^VmRSS:[^0-9]*\([0-9]*\).*/\1/p' /proc/\$pid/status 2>/dev/null)
   hwm=\$(sed -n 's/^VmHWM:[^0-9]*\([0-9]*\).*/\1/p' /proc/\$pid/status 2>/dev/null)

@@ -480,7 +480,10 @@ def scenario(s, options):
     boot_to_title = time.monotonic() - s.started
     print("booted_console.py: power-on to title: %.1f s" % boot_to_title)
     wg.check(wg.glyphs(title, screens.title(0), wg.TITLE_PACK_FIELD), "no pack name on the pack line")
-    wg.check(s.serial.values("started"), "the guest did not start the game")
+    started = s.serial.values("started")
+    wg.check(started, "the guest did not start the game")
+    print("booted_console.py: the launcher started at %s of the guest kernel's uptime"
+          % started[0].split(" at ", 1)[-1])
     rss_title = rss_now(s, "at the title")
 
     wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
