@@ -30,7 +30,7 @@ if [ $# -gt 0 ]; then
       bash scripts/ensure-packages.sh "${SYSTEM_TEST_PACKAGES[@]}"
       bash scripts/system-test.sh "$2"
       exit 0 ;;
-    "-h "*|"--help "*) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    "-h "*|"--help "*) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "test.sh: unknown arguments '$*' (try --help)" >&2; exit 2 ;;
   esac
 fi
