@@ -184,9 +184,9 @@ class BootedSession:
                                      "-qmp", "unix:%s,server=on,wait=off" % self.qmp_path,
                                      "-serial", "file:" + self.serial.path]
         self.started = time.monotonic()
-        self.machine = subprocess.Popen(command, stdin=subprocess.DEVNULL,
-                                        stdout=open(os.path.join(folder, "qemu.txt"), "wb"),
-                                        stderr=subprocess.STDOUT, preexec_fn=wg._die_with_parent)
+        with open(os.path.join(folder, "qemu.txt"), "wb") as messages:
+            self.machine = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=messages,
+                                            stderr=subprocess.STDOUT, preexec_fn=wg._die_with_parent)
         self.game = GuestGame(self.serial, self.machine)
         try:
             self.qmp = Qmp(self.qmp_path)
