@@ -8,6 +8,11 @@
 #   ./test.sh                   the native suite (build/ and build-sanitize/)
 #   ./test.sh --console ARCH    the suite built for a console, ARCH armel or mipsel, run
 #                               under qemu's user-mode emulator (build-ARCH/)
+#   ./test.sh --console-system ARCH
+#                               the game on a booted emulated console with no X: mipsel
+#                               boots the malta board with the OpenDingux package, armel
+#                               the ARM virt board with the folder bundle and a joystick
+#                               (tests/system/, docs/console-testing.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -20,7 +25,12 @@ if [ $# -gt 0 ]; then
       echo "== Running the tests under emulation (build-$2/)"
       (cd "build-$2" && ctest --output-on-failure -j"$jobs")
       exit 0 ;;
-    "-h "*|"--help "*) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    "--console-system armel"|"--console-system mipsel")
+      source scripts/packages.sh
+      bash scripts/ensure-packages.sh "${SYSTEM_TEST_PACKAGES[@]}"
+      bash scripts/system-test.sh "$2"
+      exit 0 ;;
+    "-h "*|"--help "*) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "test.sh: unknown arguments '$*' (try --help)" >&2; exit 2 ;;
   esac
 fi

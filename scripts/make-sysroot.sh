@@ -29,21 +29,9 @@ if [ -f "$folder/.glissade-packages" ] && [ "$(cat "$folder/.glissade-packages")
   exit 0
 fi
 
-# The host's Debian archives as apt reports them (origin Debian), one line per suite and
-# component. Other archives configured on the machine are left out: they are not Debian's
-# and need not carry armel or mipsel.
-debian_sources() {
-  apt-cache policy | awk '
-    /^ *[0-9]+ (https?|file):/ { uri = $2; split($3, part, "/"); suite = part[1]; component = part[2]; next }
-    uri != "" && /^ +release / && /o=Debian,/ { print "deb " uri " " suite " " component; uri = ""; next }
-    { uri = "" }' | sort -u
-}
-mapfile -t sources < <(debian_sources)
-if [ ${#sources[@]} -eq 0 ] && [ "$(id -u)" -eq 0 ]; then
-  # A machine whose package lists were cleaned knows its archives again after an update.
-  apt-get update -qq
-  mapfile -t sources < <(debian_sources)
-fi
+# The host's Debian archives (origin Debian) as apt reports them, after updating the package
+# lists once when apt knows none; other archives are not Debian's and need not carry armel or mipsel.
+source scripts/debian-sources.sh
 if [ ${#sources[@]} -eq 0 ]; then
   echo "make-sysroot.sh: apt knows no Debian archive on this machine (run apt-get update first)" >&2
   exit 1

@@ -16,3 +16,10 @@ console_compiler_package() { echo "crossbuild-essential-$1"; }
 # clang's libFuzzer (in Debian's compiler runtime package) builds the fuzz targets of test.sh and scripts/fuzz-campaign.sh.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 TEST_PACKAGES+=("${FUZZ_PACKAGES[@]}")
+# The booted console tests (test.sh --console-system ARCH): qemu's full-system emulators and
+# the BIOS of the malta board's display card (seabios); the kernel's modules are ordered with
+# kmod's depmod, the initramfs packed with cpio, the package unpacked and packed again with
+# squashfs-tools and the ARM card made with e2fsprogs' mkfs.ext4. The console build's and the
+# bundle's packages come on top (CONSOLE_PACKAGES and TEST_PACKAGES' python3 and imagemagick).
+SYSTEM_TEST_PACKAGES=(qemu-system-mips qemu-system-arm seabios squashfs-tools cpio kmod e2fsprogs mmdebstrap
+  python3 imagemagick)

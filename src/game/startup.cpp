@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +25,18 @@ static std::string workingDirectory()
     return getcwd(path, sizeof path) ? std::string(path) : std::string("(unknown)");
 }
 
+void ignoringHangUp(const std::function<void()>& work)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    const bool changed = sigaction(SIGHUP, &ignore, &previous) == 0;
+    work();
+    if (changed)
+        sigaction(SIGHUP, &previous, nullptr);
+}
+
 bool startUp()
 {
     // Read before the library starts its tick counter. Backdated by one menu interval, so
@@ -31,8 +44,12 @@ bool startUp()
     // already runs before it is started (then this reading is near 0, not far from all later ones).
     game.lastInputTick = currentTicks() - (MenuPaceMs + 1);
     game.controls.fill(0);
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
-    game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
+    // Only for the span of the video set-up: afterwards a hang-up ends the game as it ends
+    // any program (the desktop's way of stopping a game that no keyboard reaches).
+    ignoringHangUp([] {
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+        game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
+    });
     if (!game.display) {
         std::fprintf(stderr, "glissade: cannot set the %dx%d display: %s\n", ScreenWidth, ScreenHeight,
                      SDL_GetError());

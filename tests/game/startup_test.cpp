@@ -2,7 +2,10 @@
 // exit path in a child process, whose system calls the test watches.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
@@ -358,6 +361,92 @@ TEST_F(StartupTest, HandOverFromPlayLeavesUnsavedRecordsUnwritten)
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile("kubrill/first.scd"), recordBytes({40}));
+}
+
+// How a child process ended: its exit status, or the signal that ended it.
+struct Ending {
+    int status = -1;
+    int signal = 0;
+};
+
+Ending endingOfChild(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(body());
+    Ending ending;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status))
+            ending.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            ending.signal = WTERMSIG(status);
+    }
+    return ending;
+}
+
+// What the framebuffer driver does to a session leader without a terminal: a terminal
+// opened by the leader becomes its controlling terminal, and letting go of it (TIOCNOTTY)
+// hangs up the terminal's foreground group, the leader's own. A pseudo-terminal stands in
+// for the virtual console. Returns 0, or 20 and up when the stage could not be set.
+int leadSessionAndLetGoOfTerminal(bool ignoring)
+{
+    if (setsid() < 0)
+        return 20;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return 21;
+    const int terminal = open(ptsname(master), O_RDWR);  // without O_NOCTTY: it becomes the session's
+    if (terminal < 0)
+        return 22;
+    const auto letGo = [] {
+        const int current = open("/dev/tty", O_RDWR);
+        if (current >= 0) {
+            ioctl(current, TIOCNOTTY);
+            close(current);
+        }
+    };
+    if (ignoring)
+        ignoringHangUp(letGo);
+    else
+        letGo();
+    return 0;
+}
+
+TEST(HangUpDuringVideoSetUp, SessionLeaderThatLetsGoOfItsTerminalSurvivesOnlyWithHangUpIgnored)
+{
+    const Ending unguarded = endingOfChild([] { return leadSessionAndLetGoOfTerminal(false); });
+    EXPECT_EQ(unguarded.signal, SIGHUP) << "exit status " << unguarded.status;
+    const Ending guarded = endingOfChild([] { return leadSessionAndLetGoOfTerminal(true); });
+    EXPECT_EQ(guarded.signal, 0);
+    EXPECT_EQ(guarded.status, 0) << "20 and up: the terminal could not be set up";
+}
+
+int hangUpsSeen = 0;
+void countHangUp(int) { ++hangUpsSeen; }
+
+TEST(HangUpDuringVideoSetUp, TheDispositionBeforeComesBackAfterwards)
+{
+    // A handler the program had: untouched inside, called again after.
+    const Ending handled = endingOfChild([] {
+        signal(SIGHUP, countHangUp);
+        ignoringHangUp([] { raise(SIGHUP); });
+        if (hangUpsSeen != 0)
+            return 1;
+        raise(SIGHUP);
+        return hangUpsSeen == 1 ? 0 : 2;
+    });
+    EXPECT_EQ(handled.status, 0) << "1: the handler ran inside, 2: it was not restored";
+    // The default: a hang-up after the set-up ends the game, as the desktop's documents say.
+    const Ending byDefault = endingOfChild([] {
+        signal(SIGHUP, SIG_DFL);
+        ignoringHangUp([] { raise(SIGHUP); });
+        raise(SIGHUP);
+        return 0;
+    });
+    EXPECT_EQ(byDefault.signal, SIGHUP);
+    EXPECT_EQ(byDefault.status, -1);
 }
 
 }  // namespace

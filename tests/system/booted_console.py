@@ -1,0 +1,566 @@
+#!/usr/bin/env python3
+"""The game on a booted emulated console: Debian 12's own kernel under qemu's full-system
+emulator, with a framebuffer and no X, the game drawn by the graphics library's fbcon
+driver. The initramfs of scripts/make-system-image.sh mounts the game as the console
+would and starts its launcher as a session leader, as console launchers do; it reports
+on the serial console the game's resident memory, its exit status, its output and the
+records files.
+
+    booted_console.py mipsel --opk dist/glissade-VERSION-gcw0.opk
+        the malta board: the package loop-mounted read-only, the dingux layout driven by
+        keys sent through QMP, the records saved in the player's folder
+    booted_console.py armel --bundle dist/glissade-VERSION-armel.tar.gz --pad PROGRAM
+        the virt board: the folder bundle on a writable disk, driven by a joystick made
+        inside the guest with uinput by PROGRAM (commands over a virtio serial port),
+        the records saved beside the packs
+
+The packs shipped in the package are replaced by a small fixture pack, so that the first
+level can be solved in two pushes. The test follows what the screen shows (QMP screendump,
+compared with the game's own artwork as in the whole-game tests) and waits generously;
+the times and memory it prints are figures, not checks, except that it fails when the
+game's resident memory goes over 8 MB.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import whole_game as wg  # noqa: E402  (the screens, the steering and the fixture levels)
+
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+RSS_LIMIT_KB = 8 * 1024
+# The fixture pack: two levels of the whole-game tests, the first solved in two pushes.
+FIXTURE_PACK = "alpha"
+FIXTURE_LEVELS = [wg.TWO_TURNS, wg.ONE_TURN]
+EXPECTED_RECORDS = bytes([2, 0, 0, 0])  # the first level in two turns, the second unsolved
+
+# The steering of the whole-game tests names the keys of the default keyboard table; each
+# stands for a control slot, which a console reaches by its own key or button.
+SLOT_OF_KEY = {"Left": "left", "Right": "right", "Up": "up", "Down": "down",
+               "Escape": "menu", "space": "push", "Return": "push-follow"}
+# The dingux layout's keys (as QMP key codes): the pad is the arrow keys, X is Space,
+# B is Left Alt, Y is Left Shift.
+DINGUX_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
+               "menu": "shift", "push": "spc", "push-follow": "alt"}
+# The default layout's keys: Escape opens the menu, Space pushes, Return pushes and follows.
+GP2X_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
+             "menu": "esc", "push": "spc", "push-follow": "ret"}
+# The console's joystick buttons: 0 up, 2 left, 4 down, 6 right, 13 B, 14 X, 15 Y.
+GP2X_BUTTONS = {"up": 0, "left": 2, "down": 4, "right": 6, "push-follow": 13, "push": 14, "menu": 15}
+
+
+class Qmp:
+    """qemu's machine protocol on a unix socket: one JSON object a line."""
+
+    def __init__(self, path, timeout=30):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                self.sock.connect(path)
+                break
+            except OSError:
+                self.sock.close()
+                if time.monotonic() > deadline:
+                    raise wg.ScenarioFailed("qemu's QMP socket did not open")
+                time.sleep(0.1)
+        self.sock.settimeout(60)
+        self.reader = self.sock.makefile("rb")
+        self._line()  # the greeting
+        self.execute("qmp_capabilities")
+
+    def _line(self):
+        line = self.reader.readline()
+        if not line:
+            raise wg.ScenarioFailed("qemu closed its QMP socket")
+        return json.loads(line)
+
+    def execute(self, command, **arguments):
+        message = {"execute": command}
+        if arguments:
+            message["arguments"] = arguments
+        self.sock.sendall(json.dumps(message).encode() + b"\n")
+        while True:
+            reply = self._line()
+            if "return" in reply:
+                return reply["return"]
+            if "error" in reply:
+                raise wg.ScenarioFailed("QMP %s: %s" % (command, reply["error"].get("desc")))
+            # anything else is an event: not needed here
+
+    def close(self):
+        try:
+            self.sock.close()
+        except OSError:
+            pass
+
+
+class Serial:
+    """The guest's console, written by qemu to a file; the lines its init reports."""
+
+    PREFIX = "glissade-guest: "
+
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self):
+        try:
+            with open(self.path, "rb") as f:
+                text = f.read().decode(errors="replace")
+        except FileNotFoundError:
+            return []
+        return [line.strip()[len(self.PREFIX):] for line in text.replace("\r", "").split("\n")
+                if line.strip().startswith(self.PREFIX)]
+
+    def values(self, word):
+        return [line[len(word) + 1:] for line in self.lines() if line.startswith(word + " ")]
+
+    def rss(self):
+        """The latest resident memory report, in kB, with the count of reports so far."""
+        reports = self.values("rss")
+        if not reports:
+            return None, 0
+        return int(reports[-1].split()[0]), len(reports)
+
+
+class GuestGame:
+    """The game inside the guest as the steering sees a process: ended once the guest has
+    reported its exit status."""
+
+    def __init__(self, serial, machine):
+        self.serial, self.machine = serial, machine
+        self.returncode = None
+
+    def poll(self):
+        if self.returncode is None:
+            statuses = self.serial.values("status")
+            if statuses:
+                self.returncode = int(statuses[0])
+            elif self.machine.poll() is not None:
+                raise wg.ScenarioFailed("the emulator ended (status %d) before the game did; its console:\n%s"
+                                        % (self.machine.returncode, tail_of(self.serial.path)))
+        return self.returncode
+
+    def wait(self, timeout):
+        deadline = time.monotonic() + timeout
+        while self.poll() is None:
+            if time.monotonic() > deadline:
+                raise wg.ScenarioFailed("the game did not end")
+            time.sleep(0.2)
+        return self.returncode
+
+
+def tail_of(path, count=40):
+    try:
+        with open(path, "rb") as f:
+            return "\n".join(f.read().decode(errors="replace").replace("\r", "").split("\n")[-count:])
+    except FileNotFoundError:
+        return "(nothing)"
+
+
+class BootedSession:
+    """A booted console with the game: what the whole-game steering needs of a session
+    (shot, tap, press, release, the game's process, the expected screens)."""
+
+    def __init__(self, options, folder, machine_command, inputs):
+        self.options, self.name, self.folder = options, "booted-" + options.arch, folder
+        self.art = options.art
+        self.screens = wg.Screens(self.art)
+        self.inputs = inputs
+        self.serial = Serial(os.path.join(folder, "serial.txt"))
+        self.qmp_path = os.path.join(folder, "qmp.sock")
+        self.dump_path = os.path.join(folder, "screen.ppm")
+        self.qmp = None
+        command = machine_command + ["-display", "none", "-no-reboot",
+                                     "-qmp", "unix:%s,server=on,wait=off" % self.qmp_path,
+                                     "-serial", "file:" + self.serial.path]
+        self.started = time.monotonic()
+        with open(os.path.join(folder, "qemu.txt"), "wb") as messages:
+            self.machine = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=messages,
+                                            stderr=subprocess.STDOUT, preexec_fn=wg._die_with_parent)
+        self.game = GuestGame(self.serial, self.machine)
+        try:
+            self.qmp = Qmp(self.qmp_path)
+            inputs.attach(self)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        if self.qmp:
+            try:
+                self.qmp.execute("quit")
+            except (wg.ScenarioFailed, OSError):
+                pass
+            self.qmp.close()
+        self.inputs.close()
+        if self.machine.poll() is None:
+            try:
+                self.machine.wait(10)
+            except subprocess.TimeoutExpired:
+                self.machine.kill()
+                self.machine.wait()
+
+    # --- the screen
+
+    def raw_shot(self):
+        try:
+            self.qmp.execute("screendump", filename=self.dump_path)
+        except OSError:
+            raise wg.ScenarioFailed("the emulator stopped (status %s); its console ends with:\n%s"
+                                    % (self.machine.poll(), tail_of(self.serial.path, 15))) from None
+        with open(self.dump_path, "rb") as f:
+            return wg.Picture.from_ppm(f.read())
+
+    def shot(self):
+        """The game's 320x240 picture: the whole screen, or the part of a larger one where
+        the framebuffer shows it."""
+        if self.game.poll() is not None:
+            log = self.serial.values("log")
+            raise wg.GameEnded("the game ended with status %d; its output: %r"
+                               % (self.game.returncode, bytes.fromhex(log[0]) if log else b"(not reported yet)"))
+        shot = self.raw_shot()
+        if (shot.width, shot.height) == (wg.SCREEN_W, wg.SCREEN_H):
+            return shot
+        if shot.width < wg.SCREEN_W or shot.height < wg.SCREEN_H:
+            return wg.Picture(wg.SCREEN_W, wg.SCREEN_H, [wg.BLACK] * (wg.SCREEN_W * wg.SCREEN_H))
+        # The cirrus card shows a 320-pixel-wide mode with twice its lines, the game's at the top.
+        left = (shot.width - wg.SCREEN_W) // 2
+        top = 0 if shot.width == wg.SCREEN_W else (shot.height - wg.SCREEN_H) // 2
+        return wg.Picture(wg.SCREEN_W, wg.SCREEN_H,
+                          [shot.at(left + x, top + y) for y in range(wg.SCREEN_H) for x in range(wg.SCREEN_W)])
+
+    def wait_for(self, what, test, timeout=10.0):
+        """Screenshots until test(shot) is true; returns that shot. A pause between looks
+        leaves the host's processors to the emulator, which needs them more."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.shot()
+            if test(shot):
+                return shot
+            if time.monotonic() > deadline:
+                self.fail("timed out waiting for " + what, shot)
+            time.sleep(0.2)
+
+    # The whole-game tests' comparison and failing serve here unchanged.
+    wait_for_screen = wg.Session.wait_for_screen
+
+    def fail(self, message, shot=None):
+        message += "\nthe guest's console ends with:\n" + tail_of(self.serial.path, 15)
+        wg.Session.fail(self, message, shot)
+
+    # --- the controls
+
+    # The framebuffer reaches the emulated screen a little after the game flips (the ARM
+    # board's display is updated from the guest's dirty pages at intervals), and the
+    # steering reads the screen after each tap to decide on the next.
+    SETTLE = 0.3
+
+    def tap(self, keys, hold):
+        slots = [SLOT_OF_KEY[key] for key in keys]
+        self.inputs.send(slots, True)
+        time.sleep(hold)
+        self.inputs.send(list(reversed(slots)), False)
+        time.sleep(self.SETTLE)
+
+    def press(self, *keys):
+        self.inputs.send([SLOT_OF_KEY[key] for key in keys], True)
+
+    def release(self, *keys):
+        self.inputs.send([SLOT_OF_KEY[key] for key in keys], False)
+
+
+class Keyboard:
+    """Keys of a layout pressed on the emulated keyboard through QMP."""
+
+    def __init__(self, keys):
+        self.keys = keys
+        self.session = None
+
+    def attach(self, session):
+        self.session = session
+
+    def send(self, slots, down):
+        events = [{"type": "key", "data": {"down": down, "key": {"type": "qcode", "data": self.keys[slot]}}}
+                  for slot in slots]
+        self.session.qmp.execute("input-send-event", events=events)
+
+    def close(self):
+        pass
+
+
+class Pad:
+    """The console's buttons pressed on the joystick made inside the guest: commands
+    ("press N", "release N") to the pad program (tests/system/uinput_pad.c) over a virtio
+    serial port, which qemu serves on a unix socket; the program answers each with "ok"."""
+
+    def __init__(self, buttons, path):
+        self.buttons, self.path = buttons, path
+        self.sock = self.reader = None
+
+    def attach(self, session):
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                self.sock.connect(self.path)
+                break
+            except OSError:
+                self.sock.close()
+                if time.monotonic() > deadline:
+                    raise wg.ScenarioFailed("the pad's serial port did not open")
+                time.sleep(0.1)
+        self.sock.settimeout(120)  # the guest boots before its pad answers
+        self.reader = self.sock.makefile("rb")
+        self.ready = False
+
+    def _answer(self):
+        try:
+            line = self.reader.readline().decode(errors="replace").strip()
+        except socket.timeout:
+            raise wg.ScenarioFailed("the pad program did not answer") from None
+        if not line:
+            raise wg.ScenarioFailed("the pad's serial port closed")
+        return line
+
+    def send(self, slots, down):
+        while not self.ready:  # its first word, once the joystick is there
+            self.ready = self._answer().startswith("ready")
+        word = "press" if down else "release"
+        self.sock.sendall("".join("%s %d\n" % (word, self.buttons[slot]) for slot in slots).encode())
+        for _ in slots:
+            answer = self._answer()
+            wg.check(answer == "ok", "the pad program answered %r" % answer)
+
+    def close(self):
+        if self.sock:
+            self.sock.close()
+
+
+# ---------------------------------------------------------------------------
+# The game's medium, with the fixture pack in place of the shipped ones
+
+
+def write_fixture_packs(kubrill):
+    for name in os.listdir(kubrill):
+        os.remove(os.path.join(kubrill, name))
+    with open(os.path.join(kubrill, "packs.list"), "w") as listing:
+        listing.write(FIXTURE_PACK + "\n")
+    with open(os.path.join(kubrill, FIXTURE_PACK + ".lpk"), "wb") as pack:
+        pack.write(b"".join(level.record() for level in FIXTURE_LEVELS))
+
+
+def run_tool(command):
+    result = subprocess.run(command, capture_output=True)
+    if result.returncode != 0:
+        raise wg.ScenarioFailed("%s failed: %s" % (command[0], result.stderr.decode(errors="replace").strip()))
+
+
+def opk_initramfs(opk, folder):
+    """The package with the fixture pack, as a cpio archive that puts it on the card:
+    appended to the system's initramfs, the kernel unpacks both."""
+    tree = os.path.join(folder, "opk-tree")
+    run_tool(["unsquashfs", "-q", "-no-progress", "-d", tree, opk])
+    write_fixture_packs(os.path.join(tree, "kubrill"))
+    card = os.path.join(folder, "card")
+    apps = os.path.join(card, "media", "data", "apps")
+    os.makedirs(apps)
+    run_tool(["bash", os.path.join(ROOT, "scripts", "make-opk.sh"), "--image", tree, os.path.join(apps, "glissade.opk")])
+    archive = os.path.join(folder, "card.cpio.gz")
+    names = subprocess.run("cd '%s' && find . | LC_ALL=C sort" % card, shell=True, capture_output=True,
+                           check=True).stdout
+    cpio = subprocess.run(["cpio", "--quiet", "-o", "-H", "newc", "-R", "0:0"], cwd=card, input=names,
+                          capture_output=True, check=True).stdout
+    with open(archive, "wb") as out:
+        out.write(subprocess.run(["gzip", "-1n"], input=cpio, capture_output=True, check=True).stdout)
+    combined = os.path.join(folder, "initramfs.cpio.gz")
+    with open(combined, "wb") as out:
+        for part in (os.path.join(ROOT, "build-system", "mipsel", "initramfs.cpio.gz"), archive):
+            with open(part, "rb") as f:
+                out.write(f.read())
+    return combined
+
+
+def card_disk(bundle, pad, folder):
+    """A writable ext4 disk holding the unpacked bundle with the fixture pack, and the pad program."""
+    card = os.path.join(folder, "card")
+    os.makedirs(card)
+    with tarfile.open(bundle) as archive:
+        archive.extractall(card)
+    tops = [name for name in os.listdir(card) if name.startswith("glissade-")]
+    wg.check(len(tops) == 1, "the bundle holds %d top folders" % len(tops))
+    write_fixture_packs(os.path.join(card, tops[0], "kubrill"))
+    if pad:
+        os.makedirs(os.path.join(card, "test-pad"))
+        shutil.copy(pad, os.path.join(card, "test-pad", "uinput-pad"))
+        os.chmod(os.path.join(card, "test-pad", "uinput-pad"), 0o755)
+    disk = os.path.join(folder, "card.ext4")
+    run_tool(["mkfs.ext4", "-q", "-F", "-E", "root_owner=0:0", "-d", card, disk, "64M"])
+    return disk
+
+
+# ---------------------------------------------------------------------------
+# The run
+
+
+def machine(options, folder):
+    system = os.path.join(ROOT, "build-system", options.arch)
+    append = "quiet loglevel=3"
+    if options.arch == "mipsel":
+        command = ["qemu-system-mipsel", "-M", "malta", "-cpu", "24Kf", "-m", "128", "-nic", "none",
+                   "-kernel", os.path.join(system, "kernel"), "-initrd", opk_initramfs(options.opk, folder),
+                   "-append", "console=tty0 console=ttyS0 " + append]
+        return command, Keyboard(DINGUX_KEYS if options.layout == "dingux" else GP2X_KEYS)
+    pad_socket = os.path.join(folder, "pad.sock")
+    command = ["qemu-system-arm", "-M", "virt,highmem=off", "-cpu", "cortex-a15", "-m", "256", "-nic", "none",
+               "-kernel", os.path.join(system, "kernel"), "-initrd", os.path.join(system, "initramfs.cpio.gz"),
+               "-append", "console=tty0 console=ttyAMA0 " + append,
+               "-device", "virtio-gpu-pci,xres=320,yres=240", "-device", "virtio-keyboard-pci",
+               "-drive", "if=none,id=card,format=raw,file=" + card_disk(options.bundle, options.pad, folder),
+               "-device", "virtio-blk-pci,drive=card",
+               "-device", "virtio-serial-pci",
+               "-chardev", "socket,id=pad,path=%s,server=on,wait=off" % pad_socket,
+               "-device", "virtserialport,chardev=pad,name=pad"]
+    if not options.pad:  # the emulated keyboard in the default layout instead, to look into a failure
+        return command, Keyboard(GP2X_KEYS)
+    return command, Pad(GP2X_BUTTONS, pad_socket)
+
+
+def rss_now(s, what):
+    """The game's resident memory reported after this moment."""
+    _, count = s.serial.rss()
+    deadline = time.monotonic() + 20
+    while True:
+        value, now = s.serial.rss()
+        if now > count:
+            print("booted_console.py: resident memory %s: %.1f MB" % (what, value / 1024.0))
+            wg.check(value <= RSS_LIMIT_KB, "the game's resident memory %s is %d kB, over 8 MB" % (what, value))
+            return value
+        if time.monotonic() > deadline or s.game.poll() is not None:
+            raise wg.ScenarioFailed("the guest reported no resident memory %s" % what)
+        time.sleep(0.2)
+
+
+def text_console(shot):
+    """True when the whole screen shows the text console: mostly black, with the line the
+    console's system wrote after the game on its first text row."""
+    black = sum(1 for p in shot.pixels if p == wg.BLACK)
+    first_row = sum(1 for y in range(16) for x in range(shot.width) if shot.at(x, y) != wg.BLACK)
+    return black >= 0.9 * len(shot.pixels) and first_row > 0
+
+
+def play(options):
+    folder = tempfile.mkdtemp(prefix="glissade-booted-")
+    try:
+        command, inputs = machine(options, folder)
+        s = BootedSession(options, folder, command, inputs)
+        try:
+            scenario(s, options)
+        finally:
+            s.close()
+    finally:
+        if options.keep:
+            print("booted_console.py: kept %s" % folder)
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def scenario(s, options):
+    screens = s.screens
+    title = s.wait_for_screen("the title screen", screens.title(0), 240)
+    boot_to_title = time.monotonic() - s.started
+    print("booted_console.py: power-on to title: %.1f s" % boot_to_title)
+    wg.check(wg.glyphs(title, screens.title(0), wg.TITLE_PACK_FIELD), "no pack name on the pack line")
+    started = s.serial.values("started")
+    wg.check(started, "the guest did not start the game")
+    print("booted_console.py: the launcher started at %s of the guest kernel's uptime"
+          % started[0].split(" at ", 1)[-1])
+    rss_title = rss_now(s, "at the title")
+
+    wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+    level1, level2 = FIXTURE_LEVELS[0].board(), FIXTURE_LEVELS[1].board()
+    s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"), 30)
+    wg.skip_wait(s, screens.play(level1, (0, 0)), 30)
+    rss_play = rss_now(s, "in play")
+
+    # Two pushes with the cursor following the block (B, or its key) solve the level.
+    wg.steer_cursor(s, level1, (1, 1))
+    down = level1.moved((1, 1), (1, 3))
+    wg.push(s, "Return", "Down", screens.play(down, (1, 3)))
+    right = down.moved((1, 3), (3, 3))
+    with_panel = screens.play(right, (3, 3), "record")
+    wg.push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
+    s.wait_for_screen("the \"New RECORD!\" panel", with_panel, 20)
+    wg.skip_wait(s, screens.play(level2, (3, 3)), 30)
+
+    wg.open_game_menu(s, level2, (3, 3))
+    wg.choose_game_menu_line(s, 0)
+    s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 20)
+    wg.open_game_menu(s, level2, (3, 3))
+    wg.choose_game_menu_line(s, 3)
+    status = s.game.wait(60)
+    wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
+    deadline = time.monotonic() + 30
+    while not text_console(s.raw_shot()):
+        if time.monotonic() > deadline:
+            s.fail("timed out waiting for the text console after the game", s.raw_shot())
+        time.sleep(0.2)
+
+    deadline = time.monotonic() + 30
+    while "done" not in s.serial.lines():
+        wg.check(time.monotonic() < deadline, "the guest did not finish its report")
+        time.sleep(0.2)
+    hwm = max(int(report.split()[2]) for report in s.serial.values("rss") if len(report.split()) > 2)
+    print("booted_console.py: peak resident memory: %.1f MB" % (hwm / 1024.0))
+    wg.check(hwm <= RSS_LIMIT_KB, "the game's peak resident memory is %d kB, over 8 MB" % hwm)
+    log = bytes.fromhex(s.serial.values("log")[0] if s.serial.values("log") else "")
+    records = {}
+    for entry in s.serial.values("records"):
+        path, _, data = entry.partition(" ")
+        records[path] = bytes.fromhex(data)
+    expected_folder = (".local/share/glissade/kubrill" if options.arch == "mipsel" else "/kubrill")
+    saved = [path for path in records if path.endswith(FIXTURE_PACK + ".scd")]
+    wg.check(len(saved) == 1, "records files after \"Save Records\": %s" % sorted(records))
+    wg.check(expected_folder in saved[0], "the records were saved in %s, not in the %s folder"
+             % (saved[0], "player's" if options.arch == "mipsel" else "bundle's"))
+    wg.check(records[saved[0]] == EXPECTED_RECORDS, "the records file holds %r" % records[saved[0]])
+    wg.check(b"kubrill/" + FIXTURE_PACK.encode() + b".scd" in log, "the game's output was %r" % log)
+    print("booted_console.py: %s: title %.1f s after power-on, %.1f MB at the title, %.1f MB in play, "
+          "records %s saved in %s, \"Reboot\" ended the game with status 0, run %.0f s"
+          % (options.arch, boot_to_title, rss_title / 1024.0, rss_play / 1024.0, records[saved[0]].hex(),
+             os.path.dirname(saved[0]), time.monotonic() - s.started))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("arch", choices=("mipsel", "armel"))
+    parser.add_argument("--opk", help="mipsel: the OpenDingux package")
+    parser.add_argument("--bundle", help="armel: the folder bundle, dist/glissade-VERSION-armel.tar.gz")
+    parser.add_argument("--pad", help="armel: the uinput pad program, built for the guest (without it, the"
+                        " emulated keyboard plays in the default layout: for looking into failures)")
+    parser.add_argument("--layout", default="dingux", help="mipsel: the layout the package's launcher chooses")
+    parser.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the folder of the game's BMP images")
+    parser.add_argument("--keep", action="store_true", help="keep the run's folder (console log, disk, screens)")
+    options = parser.parse_args()
+    if (options.arch == "mipsel") != bool(options.opk) or (options.arch == "armel") != bool(options.bundle):
+        parser.error("mipsel takes --opk, armel takes --bundle")
+    options.art = wg.Art(options.assets)
+    try:
+        play(options)
+    except wg.ScenarioFailed as failure:
+        print("booted_console.py: %s: FAILED: %s" % (options.arch, failure), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
