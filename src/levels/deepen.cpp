@@ -324,8 +324,18 @@ Layer transformed(const Layer& cells, int symmetry)
 Layer canonicalForm(const Layer& cells)
 {
     Layer least = cells;
-    for (int symmetry = 1; symmetry < 8; ++symmetry)
-        least = std::min(least, transformed(cells, symmetry));
+    std::array<uint8_t, 4> colours{0, 1, 2, 3};
+    do {
+        Layer renamed = cells;
+        for (uint8_t& code : renamed) {
+            if (isBlockCode(code))
+                code = static_cast<uint8_t>(RedBlock + colours[code - RedBlock]);
+            else if (isTargetCode(code))
+                code = static_cast<uint8_t>(RedTarget + colours[code - RedTarget]);
+        }
+        for (int symmetry = 0; symmetry < 8; ++symmetry)
+            least = std::min(least, transformed(renamed, symmetry));
+    } while (std::next_permutation(colours.begin(), colours.end()));
     return least;
 }
 
@@ -413,6 +423,8 @@ bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::set<Layer>&
     for (long long iteration = 0; iteration < knobs.iterations; ++iteration) {
         progress.iteration = iteration;
         progress.bestPar = best.par;
+        progress.bestCells = &current;
+        progress.bestMoves = &best.moves;
         if (stop && stop(progress))
             break;
         // Mostly one change, sometimes a few at once to cross a valley that single changes cannot.

@@ -80,7 +80,8 @@ std::vector<int> idleBlocks(const Layer& cells, const std::vector<PushMove>& mov
 int independentSplit(const Layer& cells, const std::vector<PushMove>& moves);
 
 // The least of the level's images under the eight turns and mirrors of the board, arrows turned with
-// it: two levels are a mirror or rotation of each other exactly when their canonical forms are equal.
+// it, and the 24 namings of the four colours (blocks and balls renamed alike): two levels are the
+// same puzzle, mirrored, turned or recoloured, exactly when their canonical forms are equal.
 Layer canonicalForm(const Layer& cells);
 // The level turned or mirrored: symmetry 0 is the level itself, 1 to 3 quarter turns clockwise,
 // 4 to 7 the mirror of 0 to 3 left to right.
@@ -125,6 +126,8 @@ struct DeepenProgress {
     int level = 0;              // counted from 1
     long long iteration = 0;
     int bestPar = 0;
+    const Layer* bestCells = nullptr;                 // the climb's level so far
+    const std::vector<PushMove>* bestMoves = nullptr;  // and its optimal solution
 };
 
 // One climb: a first clean candidate from the seed, then knobs.iterations changes, each kept when the

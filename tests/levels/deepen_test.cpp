@@ -201,7 +201,7 @@ TEST(DeepenRules, SplitsOnlyWhenThePartsNeverTouch)
     EXPECT_EQ(independentSplit(inTheWay, {push(4, 1, DirDown), push(1, 1, DirRight)}), -1);
 }
 
-TEST(DeepenRules, CanonicalFormIsSharedByTheEightImagesOnly)
+TEST(DeepenRules, CanonicalFormIsSharedByMirrorsTurnsAndRecolourings)
 {
     const Layer cells =
         level({"###############", "#R..>....#....#", "#...#..^......#", "#.b.X....B..r.#", "#.........v...#"});
@@ -212,7 +212,15 @@ TEST(DeepenRules, CanonicalFormIsSharedByTheEightImagesOnly)
     EXPECT_EQ(transformed(cells, 1)[cellIndex(13, 4)], ArrowDown);
     // The left-right mirror turns it into an arrow left at (10, 1).
     EXPECT_EQ(transformed(cells, 4)[cellIndex(10, 1)], ArrowLeft);
-    // Another arrow direction, or a block of another colour, is another level.
+    // Red and blue swapped on blocks and balls alike is the same puzzle.
+    Layer swapped = cells;
+    const std::array<uint8_t, 16> swap = {Empty, Stone, BlueBlock, RedBlock, GreenBlock, YellowBlock, FixedBlock,
+                                          BlueTarget, RedTarget, GreenTarget, YellowTarget, MixedBall,
+                                          ArrowRight, ArrowDown, ArrowLeft, ArrowUp};
+    for (uint8_t& code : swapped)
+        code = swap[code];
+    EXPECT_EQ(canonicalForm(transformed(swapped, 6)), canonical);
+    // Another arrow direction, or one block of another colour, is another level.
     Layer turned = cells;
     turned[cellIndex(4, 1)] = ArrowUp;
     EXPECT_NE(canonicalForm(turned), canonical);

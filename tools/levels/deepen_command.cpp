@@ -41,7 +41,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 int runDeepen(const std::vector<std::string>& args)
 {
     DeepenKnobs knobs;
-    long long seed = 1, count = 1, seconds = 0;
+    long long seed = 1, count = 1, seconds = 0, checkpoint = 0;
     std::string output, titlePrefix = "Deep";
     std::vector<std::string> avoid;
     bool quiet = false;
@@ -96,6 +96,10 @@ int runDeepen(const std::vector<std::string>& args)
             if (!number(1, 10'000'000))
                 return usageError(option + " needs a number from 1");
             seconds = option == "--minutes" ? value * 60 : value;
+        } else if (option == "--checkpoint") {
+            if (!number(1, 1'000'000'000))
+                return usageError("--checkpoint needs a number of iterations from 1");
+            checkpoint = value;
         } else if (option == "--max-states") {
             if (!number(1, 100'000'000))
                 return usageError("--max-states needs a number from 1 to 100000000");
@@ -156,11 +160,24 @@ int runDeepen(const std::vector<std::string>& args)
         std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
         return false;
     };
+    auto addLevel = [&](const Layer& cells, int par, const std::vector<PushMove>& moves) {
+        kept.insert(canonicalForm(cells));
+        bestOverall = std::max(bestOverall, par);
+        PackLevel out;
+        out.title = titlePrefix + " " + std::to_string(pack.levels.size() + 1);
+        out.cells = cells;
+        out.par = par;
+        out.solution = moves;
+        pack.levels.push_back(out);
+        return output.empty() || writeOut(packText());
+    };
     for (long long n = 0; n < count; ++n) {
         if (seconds > 0 && secondsSince(start) >= static_cast<double>(seconds))
             break;
         double lastReport = -10;
         int lastPar = -1;
+        int checkpointPar = -1;
+        bool writeFailed = false;
         auto stop = [&](const DeepenProgress& progress) {
             const double elapsed = secondsSince(start);
             if (!quiet && (progress.bestPar != lastPar || elapsed - lastReport >= 5.0)) {
@@ -169,7 +186,13 @@ int runDeepen(const std::vector<std::string>& args)
                 std::fprintf(stderr, "deepen: level %lld, iteration %lld, best par %d (all levels %d), %.1f s\n", n + 1,
                              progress.iteration, progress.bestPar, std::max(bestOverall, progress.bestPar), elapsed);
             }
-            return seconds > 0 && elapsed >= static_cast<double>(seconds);
+            // A checkpoint keeps the climb's level so far when its par rose since the last one.
+            if (checkpoint > 0 && progress.iteration > 0 && progress.iteration % checkpoint == 0 &&
+                progress.bestPar > checkpointPar) {
+                checkpointPar = progress.bestPar;
+                writeFailed = writeFailed || !addLevel(*progress.bestCells, progress.bestPar, *progress.bestMoves);
+            }
+            return writeFailed || (seconds > 0 && elapsed >= static_cast<double>(seconds));
         };
         const uint64_t levelSeed = static_cast<uint64_t>(seed) * 1000003ull + static_cast<uint64_t>(n);
         DeepLevel level;
@@ -177,15 +200,10 @@ int runDeepen(const std::vector<std::string>& args)
             std::fprintf(stderr, "glissade-levels: deepen: level %lld: no clean first candidate in 200 tries\n", n + 1);
             continue;
         }
-        kept.insert(canonicalForm(level.cells));
-        bestOverall = std::max(bestOverall, level.par);
-        PackLevel out;
-        out.title = titlePrefix + " " + std::to_string(pack.levels.size() + 1);
-        out.cells = level.cells;
-        out.par = level.par;
-        out.solution = level.moves;
-        pack.levels.push_back(out);
-        if (!output.empty() && !writeOut(packText()))
+        if (writeFailed)
+            return ExitFailed;
+        if (!(kept.count(canonicalForm(level.cells)) > 0 && level.par == checkpointPar) &&
+            !addLevel(level.cells, level.par, level.moves))
             return ExitFailed;
         if (!quiet)
             std::fprintf(stderr, "deepen: level %lld done: par %d, %.1f s\n", n + 1, level.par, secondsSince(start));

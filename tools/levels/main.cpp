@@ -94,6 +94,7 @@ const char* const DeepenUsage =
     "  --seconds N       stop after N seconds in all (or --minutes N), keeping the best so far\n"
     "  --max-states N    positions the solver may store for one candidate (default 300000);\n"
     "                    a candidate that needs more is rejected\n"
+    "  --checkpoint N    also keep the climb's level every N iterations, when its par rose\n"
     "  --avoid PACK      reject mirrors and rotations of the levels of PACK too (may be repeated)\n"
     "  --title WORD      titles are WORD 1, WORD 2, ... (default Deep)\n"
     "  -o FILE           write the levels to FILE instead of standard output\n"
