@@ -133,21 +133,24 @@ int runDeepen(const std::vector<std::string>& args)
     DeepenStats stats;
     LevelPack pack;
     pack.isText = true;
-    std::string comments;
     int bestOverall = 0;
     // The pack so far with the search's counts; written after every level, so that a long run
     // stopped early keeps what it made.
     auto packText = [&]() {
-        std::string text = "; From glissade-levels deepen --seed " + std::to_string(seed) + " --blocks " +
-                                           std::to_string(knobs.blocks) + " --min-blocks " +
-                                           std::to_string(knobs.minBlocks > 0 ? knobs.minBlocks : knobs.blocks) + " --colours " +
-                                           std::to_string(knobs.colours) + " --room " + std::to_string(knobs.width) + "x" +
-                                           std::to_string(knobs.height) + " --iterations " + std::to_string(knobs.iterations) +
-                                           " --max-states " + std::to_string(knobs.limits.maxStates) + "\n";
+        const int fewest = knobs.minBlocks > 0 ? knobs.minBlocks : knobs.blocks;
+        std::string text = "; From glissade-levels deepen --seed " + std::to_string(seed) + " --count " +
+                           std::to_string(count) + " --blocks " + std::to_string(knobs.blocks) + " --min-blocks " +
+                           std::to_string(fewest) + " --colours " + std::to_string(knobs.colours) + " --room " +
+                           std::to_string(knobs.width) + "x" + std::to_string(knobs.height) + " --stones " +
+                           std::to_string(knobs.stones) + " --fixed " + std::to_string(knobs.fixedBlocks) +
+                           " --arrows " + std::to_string(knobs.arrows) + " --iterations " +
+                           std::to_string(knobs.iterations) + " --max-states " +
+                           std::to_string(knobs.limits.maxStates) +
+                           (checkpoint > 0 ? " --checkpoint " + std::to_string(checkpoint) : "") + "\n";
         text += "; candidates:";
         for (int v = 0; v < VerdictKinds; ++v)
-                text += (v ? ", " : " ") + std::string(verdictName(static_cast<Verdict>(v))) + " " +
-                                std::to_string(stats.verdicts[static_cast<size_t>(v)]);
+            text += (v ? ", " : " ") + std::string(verdictName(static_cast<Verdict>(v))) + " " +
+                    std::to_string(stats.verdicts[static_cast<size_t>(v)]);
         text += "; clean but not deeper " + std::to_string(stats.notDeeper) + "\n\n";
         std::vector<FormatError> errors;
         text += decompilePack(pack, errors);
