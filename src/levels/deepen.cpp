@@ -348,7 +348,7 @@ const char* verdictName(Verdict verdict)
     case Verdict::Unknown: return "over the position limit";
     case Verdict::IdleBlock: return "a block never moves";
     case Verdict::Splits: return "independent parts";
-    case Verdict::Mirror: return "mirror or rotation of a kept level";
+    case Verdict::Mirror: return "mirror, turn or recolouring of a kept level";
     }
     return "?";
 }

@@ -95,7 +95,7 @@ enum class Verdict {
     Unknown,     // the solver reached its limit on positions or memory
     IdleBlock,   // some block never moves in the optimal solution
     Splits,      // the solution falls apart into independent parts
-    Mirror,      // a mirror or rotation of a level already kept
+    Mirror,      // a mirror, turn or recolouring of a level already kept
 };
 constexpr int VerdictKinds = 7;
 const char* verdictName(Verdict verdict);
