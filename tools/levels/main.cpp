@@ -77,7 +77,7 @@ const char* const DeepenUsage =
     "rises, or stays the same with no more pieces. A clean level is solved within --max-states\n"
     "positions, has no structure fault, moves every block in its optimal solution, does not fall\n"
     "apart into two parts that never touch each other's blocks and are played one after the other,\n"
-    "and is no mirror or rotation of a level already kept (or given with --avoid).\n"
+    "and is no mirror, turn or recolouring of a level already kept (or given with --avoid).\n"
     "Prints the levels as a text pack with Par: and Solution:; progress goes to standard error.\n"
     "The same options give the same levels, unless --seconds or --minutes cut the search short.\n"
     "\n"
@@ -95,7 +95,7 @@ const char* const DeepenUsage =
     "  --max-states N    positions the solver may store for one candidate (default 300000);\n"
     "                    a candidate that needs more is rejected\n"
     "  --checkpoint N    also keep the climb's level every N iterations, when its par rose\n"
-    "  --avoid PACK      reject mirrors and rotations of the levels of PACK too (may be repeated)\n"
+    "  --avoid PACK      reject mirrors, turns and recolourings of the levels of PACK too\n"
     "  --title WORD      titles are WORD 1, WORD 2, ... (default Deep)\n"
     "  -o FILE           write the levels to FILE instead of standard output\n"
     "  --quiet           no progress messages on standard error\n";
