@@ -71,7 +71,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "coloured ball carries a block of its colour. Fewer turns is better, and\n"
     "each player's best counts are kept as records in their own folder.\n"
     "\n"
-    "Three packs of 64 levels in all come with the game, from first lessons to\n"
+    "Four packs of 104 levels in all come with the game, from first lessons to\n"
     "hard puzzles, with glissade-levels to write, check and solve new ones.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

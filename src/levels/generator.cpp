@@ -6,23 +6,6 @@
 
 namespace {
 
-// A small generator of our own, so that a seed gives the same levels with every standard library.
-class SplitMix {
-public:
-    explicit SplitMix(uint64_t seed) : state_(seed) {}
-    uint64_t next()
-    {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
-
-private:
-    uint64_t state_;
-};
-
 // Takes a random floor cell of the board's inside; -1 when none is left.
 int takeFloorCell(Layer& cells, SplitMix& random)
 {

@@ -16,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr size_t BoardRows = 15;
+
 struct ToolRun {
     int status = -1;
     std::string out;
@@ -171,6 +173,30 @@ TEST_F(LevelsTool, GenerateGivesLevelsThatPassTheChecks)
     EXPECT_EQ(read("stdout.txt"), read("gen.txt"));
 }
 
+TEST_F(LevelsTool, DeepenWritesLevelsThatPassTheChecksAndRepeatsWithItsSeed)
+{
+    const std::string options = "deepen --seed 3 --count 2 --blocks 3 --colours 2 --room 6x5 --stones 4 --arrows 1 "
+                                "--iterations 40 --checkpoint 20 --max-states 20000";
+    const ToolRun deepened = run(options + " -o deep.txt");
+    ASSERT_EQ(deepened.status, 0) << deepened.err;
+    EXPECT_NE(deepened.err.find("deepen: level 1, iteration"), std::string::npos) << deepened.err;
+    const ToolRun checked = run("check deep.txt");
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    // The levels come as decompile writes them, after the search's own comments.
+    const std::string text = read("deep.txt");
+    EXPECT_EQ(text.rfind("; From glissade-levels deepen --seed 3", 0), 0u) << text;
+    EXPECT_NE(text.find("\n\nTitle: Deep 1\nPar: "), std::string::npos) << text;
+    ASSERT_EQ(run(options + " --quiet").status, 0);
+    EXPECT_EQ(read("stdout.txt"), text);
+    // A level of the output given back with --avoid is not made again.
+    const ToolRun avoiding = run(options + " --count 1 --checkpoint 1000 --avoid deep.txt --quiet");
+    ASSERT_EQ(avoiding.status, 0) << avoiding.err;
+    const size_t firstBoard = text.find('\n', text.find("Solution: ", text.find("Title: Deep 1\n"))) + 1;
+    const std::string board = text.substr(firstBoard, 16 * BoardRows);
+    ASSERT_EQ(board.size(), 16u * BoardRows);
+    EXPECT_EQ(read("stdout.txt").find(board), std::string::npos) << board;
+}
+
 TEST_F(LevelsTool, CommandLineMistakesGiveStatusTwo)
 {
     const ToolRun help = run("--help");
@@ -178,7 +204,9 @@ TEST_F(LevelsTool, CommandLineMistakesGiveStatusTwo)
     EXPECT_NE(help.out.find("Usage: glissade-levels COMMAND"), std::string::npos);
     EXPECT_EQ(run("solve --help").status, 0);
     for (const std::string command : {"", "frobnicate", "compile", "solve", "solve a.txt --max-states x",
-                                      "generate --colours 5", "generate --par 9-3", "check --strict a.txt"})
+                                      "generate --colours 5", "generate --par 9-3",
+                                      "deepen --room 2", "deepen --blocks 2 --colours 3", "deepen --seconds",
+                                      "deepen --checkpoint 0", "check --strict a.txt"})
         EXPECT_EQ(run(command).status, 2) << command;
     const ToolRun missing = run("check nowhere.txt");
     EXPECT_EQ(missing.status, 1);

@@ -13,3 +13,4 @@ int runDecompile(const std::vector<std::string>& args);
 int runCheck(const std::vector<std::string>& args);
 int runSolve(const std::vector<std::string>& args);
 int runGenerate(const std::vector<std::string>& args);
+int runDeepen(const std::vector<std::string>& args);

@@ -21,6 +21,7 @@ const char* const Usage =
     "                                  each Solution: replays to a solved board in exactly Par: turns\n"
     "  solve PACK [OPTIONS]            find the least turns for each level and one solution\n"
     "  generate [OPTIONS]              make candidate levels checked by the solver, as text\n"
+    "  deepen [OPTIONS]                climb towards deeper levels by changing rooms a piece at a time\n"
     "  help [COMMAND]                  show this text or a command's options\n"
     "\n"
     "A PACK whose name ends in .lpk is a level pack file; any other name is a text pack.\n"
@@ -67,12 +68,46 @@ const char* const GenerateUsage =
     "  -o FILE           write the levels to FILE instead of standard output\n"
     "  --quiet           no progress messages on standard error\n";
 
+const char* const DeepenUsage =
+    "Usage: glissade-levels deepen [OPTIONS]\n"
+    "\n"
+    "Makes levels by local search. Each level starts as a random walled room with one ball for every\n"
+    "block; then pieces are moved, added and taken away one at a time (stones, fixed blocks, arrows,\n"
+    "blocks and balls), and a change is kept when the level stays clean and its least turn count\n"
+    "rises, or stays the same with no more pieces. A clean level is solved within --max-states\n"
+    "positions, has no structure fault, moves every block in its optimal solution, does not fall\n"
+    "apart into two parts that never touch each other's blocks and are played one after the other,\n"
+    "and is no mirror, turn or recolouring of a level already kept (or given with --avoid).\n"
+    "Prints the levels as a text pack with Par: and Solution:; progress goes to standard error.\n"
+    "The same options give the same levels, unless --seconds or --minutes cut the search short.\n"
+    "\n"
+    "Options:\n"
+    "  --seed N          the random seed (default 1)\n"
+    "  --count N         how many levels to make, one climb each (default 1)\n"
+    "  --blocks N        most blocks in a level, 1 to 12 (default 6)\n"
+    "  --min-blocks N    fewest blocks a change may leave (default: --blocks)\n"
+    "  --colours N       block colours, 1 to 4 (default 3)\n"
+    "  --room N|WxH      the room's inside, 3 to 13 cells each way (default 11)\n"
+    "  --stones N        stones, --fixed N fixed blocks and --arrows N arrows in the first\n"
+    "                    candidate (defaults 12, 1 and 2)\n"
+    "  --iterations N    changes tried for each level (default 2000)\n"
+    "  --seconds N       stop after N seconds in all (or --minutes N), keeping the best so far\n"
+    "  --max-states N    positions the solver may store for one candidate (default 300000);\n"
+    "                    a candidate that needs more is rejected\n"
+    "  --checkpoint N    also keep the climb's level every N iterations, when its par rose\n"
+    "  --avoid PACK      reject mirrors, turns and recolourings of the levels of PACK too\n"
+    "  --title WORD      titles are WORD 1, WORD 2, ... (default Deep)\n"
+    "  -o FILE           write the levels to FILE instead of standard output\n"
+    "  --quiet           no progress messages on standard error\n";
+
 void printUsageOf(const std::string& command, std::FILE* out)
 {
     if (command == "solve")
         std::fputs(SolveUsage, out);
     else if (command == "generate")
         std::fputs(GenerateUsage, out);
+    else if (command == "deepen")
+        std::fputs(DeepenUsage, out);
     else
         std::fputs(Usage, out);
 }
@@ -114,6 +149,8 @@ int main(int argc, char** argv)
         return runSolve(args);
     if (command == "generate")
         return runGenerate(args);
+    if (command == "deepen")
+        return runDeepen(args);
     std::fprintf(stderr, "glissade-levels: unknown command '%s' (try glissade-levels --help)\n", command.c_str());
     return ExitUsage;
 }

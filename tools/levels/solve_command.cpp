@@ -243,6 +243,8 @@ int runGenerate(const std::vector<std::string>& args)
     const auto start = std::chrono::steady_clock::now();
     auto lastReport = start;
     long long kept = 0, tried = 0;
+    LevelPack candidates;  // written as decompile writes a pack
+    candidates.isText = true;
     for (; tried < tries && kept < count; ++tried) {
         const uint64_t candidateSeed = static_cast<uint64_t>(seed) * 1000003ull + static_cast<uint64_t>(tried);
         PackLevel level;
@@ -251,14 +253,10 @@ int runGenerate(const std::vector<std::string>& args)
             const SolveResult result = solveLevel(level.cells, limits);
             if (result.status == SolveStatus::Solved && result.par >= minPar && result.par <= maxPar) {
                 ++kept;
-                text += "\n; candidate " + std::to_string(tried) + ", " + std::to_string(result.statesExpanded) +
-                        " positions expanded\nTitle: Candidate " + std::to_string(kept) +
-                        "\nPar: " + std::to_string(result.par) + "\nSolution: " + formatMoves(result.moves) + "\n";
-                for (int row = 0; row < BoardSize; ++row) {
-                    for (int column = 0; column < BoardSize; ++column)
-                        text += CellLegend[level.cells[cellIndex(column, row)]];
-                    text += '\n';
-                }
+                level.title = "Candidate " + std::to_string(kept);
+                level.par = result.par;
+                level.solution = result.moves;
+                candidates.levels.push_back(level);
             }
         }
         const auto now = std::chrono::steady_clock::now();
@@ -271,6 +269,9 @@ int runGenerate(const std::vector<std::string>& args)
     if (!quiet)
         std::fprintf(stderr, "generate: %lld candidates tried, %lld kept, %.1f s\n", tried, kept, secondsSince(start));
 
+    std::vector<FormatError> errors;
+    if (!candidates.levels.empty())
+        text += "\n" + decompilePack(candidates, errors);
     if (output.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
     } else {
