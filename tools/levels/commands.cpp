@@ -7,6 +7,24 @@
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
 
+int readNumberOrPair(const std::string& text, char separator, int& first, int& second)
+{
+    const std::string pairFormat = std::string("%d") + separator + "%d%n";
+    int a = 0, b = 0, consumed = 0;
+    const int length = static_cast<int>(text.size());
+    if (std::sscanf(text.c_str(), pairFormat.c_str(), &a, &b, &consumed) == 2 && consumed == length) {
+        first = a;
+        second = b;
+        return 2;
+    }
+    consumed = 0;
+    if (std::sscanf(text.c_str(), "%d%n", &a, &consumed) == 1 && consumed == length) {
+        first = a;
+        return 1;
+    }
+    return 0;
+}
+
 namespace {
 
 int usageError(const std::string& message)

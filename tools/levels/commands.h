@@ -14,3 +14,8 @@ int runCheck(const std::vector<std::string>& args);
 int runSolve(const std::vector<std::string>& args);
 int runGenerate(const std::vector<std::string>& args);
 int runDeepen(const std::vector<std::string>& args);
+
+// Reads "A" or "A<separator>B", whole numbers and nothing else around them ("8" or "8-12" for a
+// par range, "9" or "9x7" for a room). Returns how many numbers it read: 1 (second left as it
+// was), 2, or 0 when the text is neither form.
+int readNumberOrPair(const std::string& text, char separator, int& first, int& second);

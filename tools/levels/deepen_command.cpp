@@ -77,15 +77,12 @@ int runDeepen(const std::vector<std::string>& args)
                                                     : knobs.fixedBlocks;
             field = static_cast<int>(value);
         } else if (option == "--room") {
-            int width = 0, height = 0, consumed = 0;
-            if (std::sscanf(text.c_str(), "%dx%d%n", &width, &height, &consumed) == 2 &&
-                consumed == static_cast<int>(text.size())) {
-            } else if (std::sscanf(text.c_str(), "%d%n", &width, &consumed) == 1 &&
-                       consumed == static_cast<int>(text.size())) {
-                height = width;
-            } else {
+            int width = 0, height = 0;
+            const int numbers = readNumberOrPair(text, 'x', width, height);
+            if (numbers == 0)
                 return usageError("--room needs N or WxH");
-            }
+            if (numbers == 1)
+                height = width;
             knobs.width = width;
             knobs.height = height;
         } else if (option == "--iterations") {

@@ -201,15 +201,9 @@ int runGenerate(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 return usageError("generate: --par needs MIN or MIN-MAX");
             const std::string range = args[++i];
-            int low = 0, high = 0, consumed = 0;
-            if (std::sscanf(range.c_str(), "%d-%d%n", &low, &high, &consumed) == 2 &&
-                consumed == static_cast<int>(range.size())) {
-            } else if (std::sscanf(range.c_str(), "%d%n", &low, &consumed) == 1 &&
-                       consumed == static_cast<int>(range.size())) {
-                high = MaxTurnCount;
-            } else {
+            int low = 0, high = MaxTurnCount;
+            if (readNumberOrPair(range, '-', low, high) == 0)
                 return usageError("generate: --par needs MIN or MIN-MAX");
-            }
             if (low < 1 || high < low || high > MaxTurnCount)
                 return usageError("generate: --par needs 1 <= MIN <= MAX <= 999");
             minPar = low;
