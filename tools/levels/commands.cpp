@@ -2,7 +2,9 @@
 #include "commands.h"
 #include "data/files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
@@ -23,6 +25,17 @@ int readNumberOrPair(const std::string& text, char separator, int& first, int& s
         return 1;
     }
     return 0;
+}
+
+bool wholeNumber(const std::string& text, long long low, long long high, long long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long read = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || read < low || read > high)
+        return false;
+    value = read;
+    return true;
 }
 
 namespace {

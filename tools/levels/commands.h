@@ -19,3 +19,6 @@ int runDeepen(const std::vector<std::string>& args);
 // par range, "9" or "9x7" for a room). Returns how many numbers it read: 1 (second left as it
 // was), 2, or 0 when the text is neither form.
 int readNumberOrPair(const std::string& text, char separator, int& first, int& second);
+
+// A whole number in [low, high] and nothing else; false (value untouched) when the text is not one.
+bool wholeNumber(const std::string& text, long long low, long long high, long long& value);

@@ -20,17 +20,6 @@ int usageError(const std::string& message)
     return ExitUsage;
 }
 
-bool wholeNumber(const std::string& text, long long low, long long high, long long& value)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long long read = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || read < low || read > high)
-        return false;
-    value = read;
-    return true;
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -28,14 +28,7 @@ bool numberOption(const std::vector<std::string>& args, size_t& i, long long low
 {
     if (i + 1 >= args.size())
         return false;
-    const std::string& text = args[++i];
-    char* end = nullptr;
-    errno = 0;
-    const long long read = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || read < low || read > high)
-        return false;
-    value = read;
-    return true;
+    return wholeNumber(args[++i], low, high, value);
 }
 
 std::string parText(const SolveResult& result)
