@@ -1,6 +1,5 @@
 // deepen: the command of glissade-levels that climbs towards deeper levels by local search.
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

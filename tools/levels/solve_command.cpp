@@ -1,5 +1,4 @@
 // solve and generate: the commands of glissade-levels that run the solver.
-#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
