@@ -510,6 +510,9 @@ class Session:
 
     # --- waiting for the screen
 
+    # Seconds between two looks at the screen while waiting; none here, where a look is cheap.
+    look_pause = 0.0
+
     def wait_for(self, what, test, timeout=10.0):
         """Screenshots until test(shot) is true; returns that shot."""
         deadline = time.monotonic() + timeout
@@ -520,6 +523,8 @@ class Session:
                 return shot
             if time.monotonic() > deadline:
                 self.fail("timed out waiting for " + what, shot)
+            if self.look_pause:
+                time.sleep(self.look_pause)
 
     def wait_for_screen(self, what, canvas, timeout=10.0):
         try:

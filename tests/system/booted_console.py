@@ -239,19 +239,10 @@ class BootedSession:
         return wg.Picture(wg.SCREEN_W, wg.SCREEN_H,
                           [shot.at(left + x, top + y) for y in range(wg.SCREEN_H) for x in range(wg.SCREEN_W)])
 
-    def wait_for(self, what, test, timeout=10.0):
-        """Screenshots until test(shot) is true; returns that shot. A pause between looks
-        leaves the host's processors to the emulator, which needs them more."""
-        deadline = time.monotonic() + timeout
-        while True:
-            shot = self.shot()
-            if test(shot):
-                return shot
-            if time.monotonic() > deadline:
-                self.fail("timed out waiting for " + what, shot)
-            time.sleep(0.2)
-
-    # The whole-game tests' comparison and failing serve here unchanged.
+    # A pause between looks leaves the host's processors to the emulator, which needs them more.
+    look_pause = 0.2
+    # The whole-game tests' waiting, comparison and failing serve here unchanged.
+    wait_for = wg.Session.wait_for
     wait_for_screen = wg.Session.wait_for_screen
 
     def fail(self, message, shot=None):
