@@ -130,9 +130,9 @@ struct DeepenProgress {
     const std::vector<PushMove>* bestMoves = nullptr;  // and its optimal solution
 };
 
-// One climb: a first clean candidate from the seed, then knobs.iterations changes, each kept when the
-// level stays clean and its par rises, or stays the same with no more pieces. `stop` is asked before
-// each change; when it says yes the climb ends with what it has. Returns false when no clean first
-// candidate was found in 200 tries.
+// Climbs towards a deeper level: starts from a clean random room made from the seed and tries up to
+// knobs.iterations changes, keeping a change when the room stays clean and its par goes up, or holds
+// with no more pieces. Before every change `stop` may end the climb early with the best room so far.
+// False when 200 random rooms gave no clean start.
 bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::set<Layer>& kept, DeepLevel& result,
                  DeepenStats& stats, const std::function<bool(const DeepenProgress&)>& stop);
