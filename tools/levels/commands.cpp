@@ -35,6 +35,23 @@ void printFormatErrors(const std::vector<FormatError>& errors)
         std::fprintf(stderr, "%s\n", describeError(error).c_str());
 }
 
+bool loadCleanPack(const std::string& path, LoadedPack& loaded)
+{
+    loaded = loadPack(path);
+    printFormatErrors(loaded.errors);
+    return loaded.errors.empty();
+}
+
+bool onePack(const std::string& command, const std::vector<std::string>& packs, std::string& path)
+{
+    if (packs.size() != 1) {
+        usageError(command, packs.empty() ? "no pack given" : "more than one pack given");
+        return false;
+    }
+    path = packs.front();
+    return true;
+}
+
 bool writeOutput(const std::string& path, const std::string& text)
 {
     if (path.empty()) {

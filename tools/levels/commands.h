@@ -43,6 +43,13 @@ uint64_t levelSeed(long long seed, long long n);
 // Prints the errors of a pack that did not read, one a line, on standard error.
 void printFormatErrors(const std::vector<FormatError>& errors);
 
+// Loads a pack; false, with its errors printed, when it did not read cleanly.
+bool loadCleanPack(const std::string& path, LoadedPack& loaded);
+
+// The one pack a command such as solve takes from its arguments; false, with the mistake
+// printed, for none or more than one.
+bool onePack(const std::string& command, const std::vector<std::string>& packs, std::string& path);
+
 // Writes text to the file path through the safe writer, or to standard output when path is
 // empty; false, with the error printed, when it could not.
 bool writeOutput(const std::string& path, const std::string& text);

@@ -34,11 +34,8 @@ bool parseCompile(const std::vector<std::string>& args, CompileOptions& options)
     std::vector<std::string> packs;
     if (!readOptions("compile", args, {outputOption(options.output)}, &packs))
         return false;
-    if (packs.size() != 1) {
-        usageError("compile", packs.empty() ? "no pack given" : "more than one pack given");
+    if (!onePack("compile", packs, options.input))
         return false;
-    }
-    options.input = packs.front();
     if (isBinaryPackPath(options.input)) {
         usageError("compile", options.input + " is already a level pack file; compile reads text packs");
         return false;
@@ -55,11 +52,9 @@ int runCompile(const std::vector<std::string>& args)
     CompileOptions options;
     if (!parseCompile(args, options))
         return ExitUsage;
-    const LoadedPack loaded = loadPack(options.input);
-    if (!loaded.errors.empty()) {
-        printFormatErrors(loaded.errors);
+    LoadedPack loaded;
+    if (!loadCleanPack(options.input, loaded))
         return ExitFailed;
-    }
     const std::vector<uint8_t> bytes = compilePack(loaded.pack);
     return writeOutput(options.output, std::string(bytes.begin(), bytes.end())) ? ExitOk : ExitFailed;
 }

@@ -23,11 +23,8 @@ bool parseDecompile(const std::vector<std::string>& args, DecompileOptions& opti
     std::vector<std::string> packs;
     if (!readOptions("decompile", args, {outputOption(options.output)}, &packs))
         return false;
-    if (packs.size() != 1) {
-        usageError("decompile", packs.empty() ? "no pack given" : "more than one pack given");
+    if (!onePack("decompile", packs, options.input))
         return false;
-    }
-    options.input = packs.front();
     if (!isBinaryPackPath(options.input)) {
         usageError("decompile", options.input + " does not end in .lpk");
         return false;

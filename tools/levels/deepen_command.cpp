@@ -108,11 +108,9 @@ bool parseDeepen(const std::vector<std::string>& args, DeepenOptions& options)
 bool loadAvoided(const std::vector<std::string>& paths, std::set<Layer>& kept)
 {
     for (const std::string& path : paths) {
-        const LoadedPack loaded = loadPack(path);
-        if (!loaded.errors.empty()) {
-            printFormatErrors(loaded.errors);
+        LoadedPack loaded;
+        if (!loadCleanPack(path, loaded))
             return false;
-        }
         for (const PackLevel& level : loaded.pack.levels)
             kept.insert(canonicalForm(level.cells));
     }

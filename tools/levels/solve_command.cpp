@@ -48,11 +48,8 @@ bool parseSolve(const std::vector<std::string>& args, SolveOptions& options)
     };
     if (!readOptions("solve", args, table, &packs))
         return false;
-    if (packs.size() != 1) {
-        usageError("solve", packs.empty() ? "no pack given" : "more than one pack given");
+    if (!onePack("solve", packs, options.path))
         return false;
-    }
-    options.path = packs.front();
     if (options.write && isBinaryPackPath(options.path)) {
         usageError("solve", "--write stores Par: and Solution: in text packs only");
         return false;
@@ -138,11 +135,9 @@ int runSolve(const std::vector<std::string>& args)
     SolveOptions options;
     if (!parseSolve(args, options))
         return ExitUsage;
-    const LoadedPack loaded = loadPack(options.path);
-    if (!loaded.errors.empty()) {
-        printFormatErrors(loaded.errors);
+    LoadedPack loaded;
+    if (!loadCleanPack(options.path, loaded))
         return ExitFailed;
-    }
     const size_t levelCount = loaded.pack.levels.size();
     if (options.onlyLevel > static_cast<long long>(levelCount)) {
         std::fprintf(stderr, "glissade-levels: solve: %s has %zu level%s, no level %lld\n", options.path.c_str(),
