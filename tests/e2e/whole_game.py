@@ -983,6 +983,26 @@ def enlarged_window(options):
         s.close()
 
 
+def back_skip_and_leave(s, level1, level2, cursor, x="space"):
+    """On the second level, with the first solved, in a layout of console keys: L (Tab) goes
+    back to the first level, R (Backspace) skips it now that it has a record, and L with R
+    held together leave the game as "Reboot" does, writing nothing. x is the layout's key
+    for X, which cuts the title plates short."""
+    screens = s.screens
+    tap_until(s, ["Tab"], MENU_TAP, screens.play(level1, cursor, "plate").matches, attempts=10)
+    skip_wait(s, screens.play(level1, cursor), key=x)
+    tap_until(s, ["BackSpace"], MENU_TAP, screens.play(level2, cursor, "plate").matches, attempts=10)
+    skip_wait(s, screens.play(level2, cursor), key=x)
+    before = s.data_files()
+    s.press("Tab", "BackSpace")
+    try:
+        check(s.wait_exit() == 0, "L with R did not end the game with status 0")
+    finally:
+        s.release("Tab", "BackSpace")
+    check(s.data_files() == before, "leaving wrote a data file")
+    check(s.stdout() == b"", "the game printed %r" % s.stdout())
+
+
 def dingux_buttons(options):
     """The dingux layout, the OpenDingux family's buttons as the keys it sends: Select (Escape)
     restarts, Y (Left Shift) opens the menu, B (Left Alt) pushes with the cursor following,
@@ -1034,21 +1054,7 @@ def dingux_buttons(options):
         s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
         skip_wait(s, screens.play(level2, (3, 3)))
 
-        # L goes back to the first level; R skips it now that it has a record.
-        tap_until(s, ["Tab"], MENU_TAP, screens.play(level1, (3, 3), "plate").matches, attempts=10)
-        skip_wait(s, screens.play(level1, (3, 3)))
-        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(level2, (3, 3), "plate").matches, attempts=10)
-        skip_wait(s, screens.play(level2, (3, 3)))
-
-        # L with R held together leaves the game, as "Reboot" does.
-        before = s.data_files()
-        s.press("Tab", "BackSpace")
-        try:
-            check(s.wait_exit() == 0, "L with R did not end the game with status 0")
-        finally:
-            s.release("Tab", "BackSpace")
-        check(s.data_files() == before, "leaving wrote a data file")
-        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+        back_skip_and_leave(s, level1, level2, (3, 3))
     finally:
         s.close()
 
@@ -1109,21 +1115,7 @@ def miyoo_buttons(options):
         s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
         skip_wait(s, screens.play(level2, (3, 3)), key=x)
 
-        # L1 goes back to the first level; R1 skips it now that it has a record.
-        tap_until(s, ["Tab"], MENU_TAP, screens.play(level1, (3, 3), "plate").matches, attempts=10)
-        skip_wait(s, screens.play(level1, (3, 3)), key=x)
-        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(level2, (3, 3), "plate").matches, attempts=10)
-        skip_wait(s, screens.play(level2, (3, 3)), key=x)
-
-        # L1 with R1 held together leaves the game, as "Reboot" does.
-        before = s.data_files()
-        s.press("Tab", "BackSpace")
-        try:
-            check(s.wait_exit() == 0, "L1 with R1 did not end the game with status 0")
-        finally:
-            s.release("Tab", "BackSpace")
-        check(s.data_files() == before, "leaving wrote a data file")
-        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+        back_skip_and_leave(s, level1, level2, (3, 3), x)
     finally:
         s.close()
 

@@ -571,17 +571,20 @@ def wait_for_text_console(s):
         time.sleep(0.2)
 
 
-def scenario(s, options):
+def start_first_level(s):
+    """From the title, the fixture pack's first level, its title plate cut short."""
     screens = s.screens
-    boot_to_title, rss_title = reach_title(s)
-
     wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
-    level1, level2 = FIXTURE_LEVELS[0].board(), FIXTURE_LEVELS[1].board()
+    level1 = FIXTURE_LEVELS[0].board()
     s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"), 30)
     wg.skip_wait(s, screens.play(level1, (0, 0)), 30)
-    rss_play = rss_now(s, "in play")
 
-    # Two pushes with the cursor following the block (B, or its key) solve the level.
+
+def solve_first_level_and_save(s):
+    """Two pushes with the cursor following the block (B, or its key) solve the first level:
+    "New RECORD!", then the second level, where "Save Records" writes the records."""
+    screens = s.screens
+    level1, level2 = FIXTURE_LEVELS[0].board(), FIXTURE_LEVELS[1].board()
     wg.steer_cursor(s, level1, (1, 1))
     down = level1.moved((1, 1), (1, 3))
     wg.push(s, "Return", "Down", screens.play(down, (1, 3)))
@@ -590,11 +593,18 @@ def scenario(s, options):
     wg.push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
     s.wait_for_screen("the \"New RECORD!\" panel", with_panel, 20)
     wg.skip_wait(s, screens.play(level2, (3, 3)), 30)
-
     wg.open_game_menu(s, level2, (3, 3))
     wg.choose_game_menu_line(s, 0)
     s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 20)
-    wg.open_game_menu(s, level2, (3, 3))
+
+
+def scenario(s, options):
+    boot_to_title, rss_title = reach_title(s)
+    start_first_level(s)
+    rss_play = rss_now(s, "in play")
+
+    solve_first_level_and_save(s)
+    wg.open_game_menu(s, FIXTURE_LEVELS[1].board(), (3, 3))
     wg.choose_game_menu_line(s, 3)
     status = s.game.wait(60)
     wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
@@ -619,14 +629,12 @@ def miyoo_scenario(s):
     the menu, X pushes, Select restarts, B solves, "Save Records" writes the records in the
     game's folder on the card, and L1 with R1 leaves."""
     screens = s.screens
+    boot_to_title, rss_title = reach_title(s)
     launched = s.serial.values("menu")
     wg.check(launched == ["link starts /mnt/%s/glissade.sh" % MIYOO_GAME],
              "the guest started the game from the menu link as %s" % launched)
-    boot_to_title, rss_title = reach_title(s)
-    wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
-    level1, level2 = FIXTURE_LEVELS[0].board(), FIXTURE_LEVELS[1].board()
-    s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"), 30)
-    wg.skip_wait(s, screens.play(level1, (0, 0)), 30)
+    start_first_level(s)
+    level1 = FIXTURE_LEVELS[0].board()
 
     # Y (Space) opens the in-game menu; its pack line on the open pack leads back to the game.
     wg.open_game_menu(s, level1, (0, 0))
@@ -643,16 +651,8 @@ def miyoo_scenario(s):
                  settle=1.5)
     wg.skip_wait(s, screens.play(level1, (1, 1)), 30)
 
-    # B (Left Ctrl) twice, the cursor following the block, solves it.
-    wg.push(s, "Return", "Down", screens.play(down, (1, 3)))
-    right = down.moved((1, 3), (3, 3))
-    with_panel = screens.play(right, (3, 3), "record")
-    wg.push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
-    s.wait_for_screen("the \"New RECORD!\" panel", with_panel, 20)
-    wg.skip_wait(s, screens.play(level2, (3, 3)), 30)
-    wg.open_game_menu(s, level2, (3, 3))
-    wg.choose_game_menu_line(s, 0)
-    s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 20)
+    # B (Left Ctrl) twice solves it; then "Save Records".
+    solve_first_level_and_save(s)
 
     # L1 (Tab) with R1 (Backspace) held together leaves the game.
     s.press("L", "R")
