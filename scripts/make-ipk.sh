@@ -18,7 +18,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 # Where the game lies on the console, the path the menu's link starts it by.
 game_folder=mnt/games/glissade
@@ -45,8 +47,8 @@ tar_gz() {
 
 # The one way a package is written: the bundle and the check both use it.
 write_ipk() {
-  local folder="$1" ipk="$2" parts
-  parts=$(mktemp -d)
+  local folder="$1" ipk="$2" parts="$scratch/parts"
+  mkdir -p "$parts"
   printf '2.0\n' > "$parts/debian-binary"
   tar_gz "$folder/control" "$parts/control.tar.gz"
   tar_gz "$folder/data" "$parts/data.tar.gz"
@@ -55,7 +57,6 @@ write_ipk() {
     printf '!<arch>\n'
     for member in debian-binary control.tar.gz data.tar.gz; do ar_member "$parts/$member"; done
   } > "$ipk.partial"
-  rm -rf "$parts"
   mv "$ipk.partial" "$ipk"
 }
 
@@ -77,8 +78,7 @@ done
 maintainer=$(sed -n 's/^set(GLISSADE_MAINTAINER "\(.*\)")$/\1/p' "$here/../cmake/Package.cmake")
 [ -n "$maintainer" ] || { echo "make-ipk.sh: no maintainer in cmake/Package.cmake" >&2; exit 1; }
 
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+stage="$scratch/stage"
 data="$stage/data"
 mkdir -p "$stage/control" "$data/$(dirname "$game_folder")" "$data/$(dirname "$link_file")"
 cp -R "$bundle" "$data/$game_folder"
