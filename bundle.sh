@@ -11,15 +11,18 @@
 #   ./bundle.sh mipsel         MIPS32r2 with FPU, little-endian
 #   ./bundle.sh mipsel --opk   also the OpenDingux package, dist/glissade-VERSION-gcw0.opk
 #                              (scripts/make-opk.sh), and its check (tests/package/opk_check.py)
+#   ./bundle.sh armel --ipk    also the MiyooCFW package, dist/glissade-VERSION-miyoo.ipk
+#                              (scripts/make-ipk.sh), and its check (tests/package/ipk_check.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-target="" opk=false
+target="" opk=false ipk=false
 for argument in "$@"; do
   case "$argument" in
     armel|mipsel) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }
                   target="$argument" ;;
     --opk) opk=true ;;
+    --ipk) ipk=true ;;
     -h|--help) sh scripts/print-help.sh bundle.sh; exit 0 ;;
     *) echo "bundle.sh: unknown argument '$argument' (try --help)" >&2; exit 2 ;;
   esac
@@ -31,6 +34,10 @@ case "$target" in
 esac
 if $opk && [ "$arch" != mipsel ]; then
   echo "bundle.sh: --opk makes the OpenDingux package, which is for mipsel consoles only (./bundle.sh mipsel --opk)" >&2
+  exit 2
+fi
+if $ipk && [ "$arch" != armel ]; then
+  echo "bundle.sh: --ipk makes the MiyooCFW package, which is for armel consoles only (./bundle.sh armel --ipk)" >&2
   exit 2
 fi
 
@@ -128,6 +135,14 @@ if $opk; then
   bash scripts/make-opk.sh "$bundle" "$stage/opk-launcher.sh" "$opk_file"
   echo "$(du -h "$opk_file" | cut -f1)  $opk_file"
 fi
+if $ipk; then
+  ipk_file="dist/glissade-$version-miyoo.ipk"
+  echo "== Writing $ipk_file"
+  # MiyooCFW sends the buttons as keys of its own: the package's launcher names the miyoo layout.
+  launcher_for miyoo > "$stage/ipk-launcher.sh"
+  bash scripts/make-ipk.sh "$bundle" "$stage/ipk-launcher.sh" "$version" "$ipk_file"
+  echo "$(du -h "$ipk_file" | cut -f1)  $ipk_file"
+fi
 
 echo "== Checking the bundle on its own under the emulator"
 emulator_arguments=()
@@ -136,4 +151,8 @@ python3 tests/e2e/bundle_title.py --bundle "dist/$name.tar.gz" --assets assets "
 if $opk; then
   echo "== Checking the OpenDingux package"
   python3 tests/package/opk_check.py --opk "$opk_file" --icon assets/icons/glissade-32.png
+fi
+if $ipk; then
+  echo "== Checking the MiyooCFW package"
+  python3 tests/package/ipk_check.py --ipk "$ipk_file" --version "$version" --icon assets/icons/glissade-32.png
 fi

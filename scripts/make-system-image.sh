@@ -21,7 +21,10 @@
 #           /media/home, in memory
 #   armel   the unpacked folder bundle on the first virtio disk (ext4), mounted writable
 #           at /media/card; the pad program, when the bundle folder holds
-#           test-pad/uinput-pad, reads its commands from the virtio serial port "pad"
+#           test-pad/uinput-pad, reads its commands from the virtio serial port "pad".
+#           Or MiyooCFW's card, when the disk holds gmenu2x/sections/games/glissade.lnk:
+#           mounted writable at /mnt, where opkg put the package, and the game started
+#           by the link's exec line, as MiyooCFW's menu starts it
 #   both    "started PID at UPTIME s", "rss KB hwm KB" about every 250 ms while the game runs,
 #           "status N", "log HEX" (its output), "records PATH HEX" for every records
 #           file on the system, then "done"; the machine then idles until the host ends it.
@@ -115,13 +118,22 @@ EOF
     ;;
   armel) console=ttyAMA0
     read -r -d '' mount_game <<'EOF' || true
-# The card: one writable disk holding the unpacked bundle folder.
+# The card: one writable disk holding the unpacked bundle folder, or MiyooCFW's card.
 mkdir -p /media/card /media/home
 i=0
 while [ ! -e /dev/vda ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 mount -t ext4 /dev/vda /media/card || say "cannot mount the card"
 export HOME=/media/home
-game_folder=$(ls -d /media/card/glissade-* | head -n 1)
+game_folder=$(ls -d /media/card/glissade-* 2>/dev/null | head -n 1)
+if [ -f /media/card/gmenu2x/sections/games/glissade.lnk ]; then
+  # MiyooCFW's card is /mnt. Its menu starts a game by the exec line of the game's link,
+  # from the folder of the program that line names.
+  umount /media/card && mkdir -p /mnt
+  mount -t ext4 /dev/vda /mnt || say "cannot mount the card at /mnt"
+  launch=$(sed -n 's/^exec=//p' /mnt/gmenu2x/sections/games/glissade.lnk)
+  game_folder=$(dirname "$launch")
+  say "menu link starts $launch"
+fi
 if [ -x /media/card/test-pad/uinput-pad ]; then
   pad_port=$(ls /dev/vport*p* 2>/dev/null | head -n 1)
   /media/card/test-pad/uinput-pad "$pad_port" > /tmp/pad.log 2>&1 &
@@ -146,6 +158,8 @@ mount -t devtmpfs dev /dev
 say() { echo "glissade-guest: \$*" > /dev/$console; }
 hex() { od -An -v -tx1 "\$1" | tr -d ' \n'; }
 while read -r module; do insmod "/modules/\$module" || say "cannot load \$module"; done < /modules/order
+# What starts the game in its folder, unless the medium names another command.
+launch="sh glissade.sh"
 # The drivers' devices appear in the background; the game needs the display and the keyboard's console.
 i=0
 while [ ! -e /dev/fb0 ] && [ \$i -lt 100 ]; do sleep 0.1; i=\$((i + 1)); done
@@ -153,7 +167,7 @@ $mount_game
 say "booted \$(cut -d' ' -f1 /proc/uptime) s"
 
 cd "\$game_folder"
-setsid sh glissade.sh > /tmp/game.log 2>&1 < /dev/null &
+setsid \$launch > /tmp/game.log 2>&1 < /dev/null &
 pid=\$!
 say "started \$pid at \$(cut -d" " -f1 /proc/uptime) s"
 while [ -d /proc/\$pid ]; do

@@ -6,9 +6,11 @@
 #
 #   scripts/system-test.sh mipsel   the OpenDingux package (./bundle.sh mipsel --opk) on
 #                                   the malta board, driven by the dingux layout's keys
-#   scripts/system-test.sh armel    the folder bundle (./bundle.sh armel) on the ARM virt
-#                                   board, driven by a joystick that the pad program, built
-#                                   here with the cross compiler, makes inside the guest
+#   scripts/system-test.sh armel    the folder bundle (./bundle.sh armel --ipk) on the ARM
+#                                   virt board, driven by a joystick that the pad program,
+#                                   built here with the cross compiler, makes inside the
+#                                   guest; then the MiyooCFW package on the same board, as
+#                                   MiyooCFW's card and menu hold it, driven by its keys
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,13 +26,14 @@ if [ "$arch" = mipsel ]; then
   ./bundle.sh mipsel --opk
   medium=(--opk "dist/glissade-$(version_of mipsel)-gcw0.opk")
 else
-  ./bundle.sh armel
+  ./bundle.sh armel --ipk
   echo "== Building the pad program for the guest"
   pad=build-system/armel/uinput-pad
   mkdir -p "$(dirname "$pad")"
   # Static, so that it needs nothing of the guest's initramfs.
   arm-linux-gnueabi-gcc -std=c11 -O2 -Wall -Wextra -static -o "$pad" tests/system/uinput_pad.c
-  medium=(--bundle "dist/glissade-$(version_of armel)-armel.tar.gz" --pad "$pad")
+  medium=(--bundle "dist/glissade-$(version_of armel)-armel.tar.gz" --pad "$pad"
+          --ipk "dist/glissade-$(version_of armel)-miyoo.ipk")
 fi
 echo "== Making the system image (build-system/$arch/)"
 bash scripts/make-system-image.sh "$arch"

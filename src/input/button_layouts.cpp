@@ -52,6 +52,24 @@ const Binding DinguxKeys[] = {
     {SDLK_BACKSPACE, CtlNextLevel, "Backspace (R)"},
 };
 
+// MiyooCFW (Bittboy, PocketGo, Powkiddy V90, Q90, Q20) sends its buttons as keys too, other
+// keys than OpenDingux's: X is Left Shift, B Left Ctrl, Y Space, A Left Alt. L2 (Page Up) and
+// R2 (Page Down) are left out.
+const Binding MiyooKeys[] = {
+    {SDLK_LEFT, CtlLeft, "Left (pad)"},
+    {SDLK_UP, CtlUp, "Up (pad)"},
+    {SDLK_DOWN, CtlDown, "Down (pad)"},
+    {SDLK_RIGHT, CtlRight, "Right (pad)"},
+    {SDLK_LSHIFT, CtlPush, "Left Shift (X)"},
+    {SDLK_LCTRL, CtlPushFollow, "Left Ctrl (B)"},
+    {SDLK_SPACE, CtlMenu, "Space (Y)"},
+    // A (Left Alt) is left idle: it becomes undo once the game has an undo control.
+    {SDLK_ESCAPE, CtlRestart, "Escape (Select)"},
+    {SDLK_RETURN, CtlStart, "Return (Start)"},
+    {SDLK_TAB, CtlPrevLevel, "Tab (L1)"},
+    {SDLK_BACKSPACE, CtlNextLevel, "Backspace (R1)"},
+};
+
 template <typename T, int N>
 constexpr int countOf(const T (&)[N])
 {
@@ -80,7 +98,17 @@ const ButtonLayout DinguxLayout = {
     "Left Ctrl (A); joystick buttons as in gp2x",
 };
 
-const ButtonLayout* const ButtonLayouts[] = {&Gp2xLayout, &DinguxLayout};
+const ButtonLayout MiyooLayout = {
+    "miyoo",
+    "MiyooCFW consoles (Bittboy, PocketGo, Powkiddy V90, Q90, Q20), whose buttons arrive as keys",
+    MiyooKeys,
+    countOf(MiyooKeys),
+    ConsoleButtons,
+    countOf(ConsoleButtons),
+    "Left Alt (A), Page Up (L2), Page Down (R2); joystick buttons as in gp2x",
+};
+
+const ButtonLayout* const ButtonLayouts[] = {&Gp2xLayout, &DinguxLayout, &MiyooLayout};
 const int ButtonLayoutCount = countOf(ButtonLayouts);
 
 const ButtonLayout* findButtonLayout(const char* name)

@@ -27,6 +27,8 @@ struct ButtonLayout {
 extern const ButtonLayout Gp2xLayout;
 // dingux: the OpenDingux family, whose buttons arrive as keyboard keys.
 extern const ButtonLayout DinguxLayout;
+// miyoo: MiyooCFW, whose buttons arrive as other keys than OpenDingux's.
+extern const ButtonLayout MiyooLayout;
 
 // Every layout, the default first.
 extern const ButtonLayout* const ButtonLayouts[];

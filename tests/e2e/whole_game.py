@@ -628,9 +628,10 @@ def step_field(session, rect, key):
     return field(tap_until(session, [key], MENU_TAP, lambda shot: field(shot, rect) != start), rect)
 
 
-def choose(session, still_there):
-    """Taps Space until the screen no longer shows the menu (or the game has ended)."""
-    tap_until(session, ["space"], MENU_TAP, lambda shot: not still_there(shot), attempts=10, settle=0.8,
+def choose(session, still_there, key="space"):
+    """Taps Space (or the layout's key for X) until the screen no longer shows the menu (or
+    the game has ended)."""
+    tap_until(session, [key], MENU_TAP, lambda shot: not still_there(shot), attempts=10, settle=0.8,
               may_end=True)
 
 
@@ -659,14 +660,14 @@ def push(session, push_key, direction, *outcomes):
               attempts=10, settle=1.5)
 
 
-def skip_wait(session, canvas, timeout=8.0):
-    """Holds Space, which cuts a title plate or panel short after 500 ms and moves nothing
-    on its own in play, until the screen shows canvas."""
-    session.press("space")
+def skip_wait(session, canvas, timeout=8.0, key="space"):
+    """Holds Space (or the layout's key for X), which cuts a title plate or panel short after
+    500 ms and moves nothing on its own in play, until the screen shows canvas."""
+    session.press(key)
     try:
         session.wait_for_screen("the screen after a skipped wait", canvas, timeout)
     finally:
-        session.release("space")
+        session.release(key)
 
 
 def open_game_menu(session, board, cursor):
@@ -982,6 +983,26 @@ def enlarged_window(options):
         s.close()
 
 
+def back_skip_and_leave(s, level1, level2, cursor, x="space"):
+    """On the second level, with the first solved, in a layout of console keys: L (Tab) goes
+    back to the first level, R (Backspace) skips it now that it has a record, and L with R
+    held together leave the game as "Reboot" does, writing nothing. x is the layout's key
+    for X, which cuts the title plates short."""
+    screens = s.screens
+    tap_until(s, ["Tab"], MENU_TAP, screens.play(level1, cursor, "plate").matches, attempts=10)
+    skip_wait(s, screens.play(level1, cursor), key=x)
+    tap_until(s, ["BackSpace"], MENU_TAP, screens.play(level2, cursor, "plate").matches, attempts=10)
+    skip_wait(s, screens.play(level2, cursor), key=x)
+    before = s.data_files()
+    s.press("Tab", "BackSpace")
+    try:
+        check(s.wait_exit() == 0, "L with R did not end the game with status 0")
+    finally:
+        s.release("Tab", "BackSpace")
+    check(s.data_files() == before, "leaving wrote a data file")
+    check(s.stdout() == b"", "the game printed %r" % s.stdout())
+
+
 def dingux_buttons(options):
     """The dingux layout, the OpenDingux family's buttons as the keys it sends: Select (Escape)
     restarts, Y (Left Shift) opens the menu, B (Left Alt) pushes with the cursor following,
@@ -1033,27 +1054,74 @@ def dingux_buttons(options):
         s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
         skip_wait(s, screens.play(level2, (3, 3)))
 
-        # L goes back to the first level; R skips it now that it has a record.
-        tap_until(s, ["Tab"], MENU_TAP, screens.play(level1, (3, 3), "plate").matches, attempts=10)
-        skip_wait(s, screens.play(level1, (3, 3)))
-        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(level2, (3, 3), "plate").matches, attempts=10)
-        skip_wait(s, screens.play(level2, (3, 3)))
+        back_skip_and_leave(s, level1, level2, (3, 3))
+    finally:
+        s.close()
 
-        # L with R held together leaves the game, as "Reboot" does.
-        before = s.data_files()
-        s.press("Tab", "BackSpace")
-        try:
-            check(s.wait_exit() == 0, "L with R did not end the game with status 0")
-        finally:
-            s.release("Tab", "BackSpace")
-        check(s.data_files() == before, "leaving wrote a data file")
-        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+
+def miyoo_buttons(options):
+    """The miyoo layout, MiyooCFW's buttons as the keys it sends, crossed against dingux's:
+    X (Left Shift) chooses, cuts waits short and pushes; A (Left Alt), Start (Return), L2
+    (Page Up) and R2 (Page Down) push nothing; B (Left Ctrl) pushes with the cursor
+    following; R1 (Backspace) refuses to skip an unsolved level and skips a solved one;
+    Select (Escape) restarts; Y (Space) opens the menu; L1 (Tab) goes back a level; and L1
+    with R1 leaves the game."""
+    x = "Shift_L"
+    s = Session(options, "miyoo_buttons", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "miyoo"])
+        screens = s.screens
+        s.wait_for_screen("the title screen", screens.title(0))
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None, key=x)
+        level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
+        skip_wait(s, screens.play(level1, (0, 0)), key=x)
+
+        # Y (Space) opens the in-game menu; its pack line on the open pack leads back to the game.
+        steer_cursor(s, level1, (1, 1))
+        tap_until(s, ["space"], MENU_TAP, screens.play(level1, (1, 1), "menu", 0).matches, attempts=10,
+                  settle=0.8)
+        steer_line(s, screens.menu_pointer_line, 2)
+        choose(s, in_game_menu(s), key=x)
+        s.wait_for_screen("the level after the menu", screens.play(level1, (1, 1)), 3)
+
+        # A, Start, L2 and R2 with Down only move the cursor.
+        for idle in ("Alt_L", "Return", "Prior", "Next"):
+            steer_cursor(s, level1, (1, 1))
+            s.tap([idle, "Down"], CURSOR_TAP)
+            time.sleep(0.5)
+            shot = s.shot()
+            cell = screens.cursor_cell(shot, level1)
+            check(cell is not None and screens.play(level1, cell).matches(shot),
+                  "%s with Down did more than move the cursor" % idle)
+
+        # X pushes and the cursor stays.
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, x, "Down", screens.play(down, (1, 1)))
+
+        # R1 on a level without a record: the no-skip panel, then the same board.
+        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(down, (1, 1), "noskip").matches, attempts=10)
+        s.wait_for_screen("the board after the no-skip panel", screens.play(down, (1, 1)), 5)
+
+        # Select restarts: the level's title plate over the board as it began.
+        tap_until(s, ["Escape"], MENU_TAP, screens.play(level1, (1, 1), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level1, (1, 1)), key=x)
+
+        # Solved with B (Left Ctrl) twice: the cursor follows, "New RECORD!", the second level.
+        push(s, "Control_L", "Down", screens.play(down, (1, 3)))
+        solved = down.moved((1, 3), (3, 3))
+        record_panel = screens.play(solved, (3, 3), "record")
+        push(s, "Control_L", "Right", record_panel, screens.play(solved, (3, 3)))
+        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        skip_wait(s, screens.play(level2, (3, 3)), key=x)
+
+        back_skip_and_leave(s, level1, level2, (3, 3), x)
     finally:
         s.close()
 
 
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
-                                     enlarged_window, dingux_buttons)}
+                                     enlarged_window, dingux_buttons, miyoo_buttons)}
 
 
 def run_scenarios(scenarios, names, options):

@@ -121,6 +121,31 @@ TEST_F(ControlsTest, DinguxKeysSetTheirButtonsSlotWhileHeld)
     });
 }
 
+// MiyooCFW's buttons as the keys it sends: crossed against the dingux layout's.
+TEST_F(ControlsTest, MiyooKeysSetTheirButtonsSlotWhileHeld)
+{
+    checkKeys(MiyooLayout, {
+        {"pad Left", SDLK_LEFT, {CtlLeft}},
+        {"pad Up", SDLK_UP, {CtlUp}},
+        {"pad Down", SDLK_DOWN, {CtlDown}},
+        {"pad Right", SDLK_RIGHT, {CtlRight}},
+        {"X (Left Shift) pushes", SDLK_LSHIFT, {CtlPush}},
+        {"B (Left Ctrl) pushes and follows", SDLK_LCTRL, {CtlPushFollow}},
+        {"Y (Space) opens the menu, no push", SDLK_SPACE, {CtlMenu}},
+        {"A (Left Alt) is idle", SDLK_LALT, {}},
+        {"Select (Escape) restarts, no menu", SDLK_ESCAPE, {CtlRestart}},
+        {"Start (Return) is Start, no push", SDLK_RETURN, {CtlStart}},
+        {"L1 (Tab)", SDLK_TAB, {CtlPrevLevel}},
+        {"R1 (Backspace)", SDLK_BACKSPACE, {CtlNextLevel}},
+        {"L2 (Page Up)", SDLK_PAGEUP, {}},
+        {"R2 (Page Down)", SDLK_PAGEDOWN, {}},
+        {"Right Shift", SDLK_RSHIFT, {}},
+        {"Right Ctrl", SDLK_RCTRL, {}},
+        {"Right Alt", SDLK_RALT, {}},
+        {"unknown key symbol 0", 0, {}},
+    });
+}
+
 TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeldInEveryLayout)
 {
     const ControlCase cases[] = {
@@ -145,7 +170,7 @@ TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeldInEveryLayout)
         {"button 19", 19, {}},
         {"button 255", 255, {}},
     };
-    for (const ButtonLayout* layout : {&Gp2xLayout, &DinguxLayout}) {
+    for (const ButtonLayout* layout : {&Gp2xLayout, &DinguxLayout, &MiyooLayout}) {
         for (const ControlCase& c : cases) {
             pushButton(static_cast<uint8_t>(c.code), true);
             pollControls(game.controls, *layout);
@@ -162,7 +187,8 @@ TEST(ButtonLayouts, AreFoundByNameAndTheDefaultIsGp2x)
     EXPECT_EQ(GameState{}.buttonLayout, &Gp2xLayout);
     EXPECT_EQ(findButtonLayout("gp2x"), &Gp2xLayout);
     EXPECT_EQ(findButtonLayout("dingux"), &DinguxLayout);
-    for (const char* name : {"", "GP2X", "dingux ", "gcw0"})
+    EXPECT_EQ(findButtonLayout("miyoo"), &MiyooLayout);
+    for (const char* name : {"", "GP2X", "dingux ", "gcw0", "Miyoo", "miyoocfw"})
         EXPECT_EQ(findButtonLayout(name), nullptr) << "'" << name << "'";
     // Every layout is listed, under a name of its own, and no key or button is bound twice.
     for (int i = 0; i < ButtonLayoutCount; ++i) {

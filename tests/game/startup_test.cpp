@@ -126,6 +126,7 @@ TEST(CommandLine, ChoosesTheButtonLayoutOrTheHelp)
         {{"--buttons", "dingux"}, RunTheGame, &DinguxLayout, ""},
         {{"--buttons=dingux"}, RunTheGame, &DinguxLayout, ""},
         {{"--buttons", "gp2x"}, RunTheGame, &Gp2xLayout, ""},
+        {{"--buttons", "miyoo"}, RunTheGame, &MiyooLayout, ""},
         {{"--buttons", "dingux", "--buttons", "gp2x"}, RunTheGame, &Gp2xLayout, ""},  // the last one counts
         {{"--help"}, ShowHelp, nullptr, ""},
         {{"-h"}, ShowHelp, nullptr, ""},
@@ -156,6 +157,7 @@ TEST(CommandLine, ChoosesTheButtonLayoutOrTheHelp)
             // Every complaint names the layouts to choose from.
             EXPECT_NE(complaint.find("gp2x"), std::string::npos) << described << ": " << complaint;
             EXPECT_NE(complaint.find("dingux"), std::string::npos) << described << ": " << complaint;
+            EXPECT_NE(complaint.find("miyoo"), std::string::npos) << described << ": " << complaint;
         }
     }
 }
@@ -191,6 +193,7 @@ TEST_F(StartupTest, HelpListsEveryLayoutWithItsTables)
             EXPECT_NE(run.standardOutput.find(layout.buttons[b].label), std::string::npos) << layout.buttons[b].label;
     }
     EXPECT_NE(run.standardOutput.find("Left Ctrl (A)"), std::string::npos) << "the ignored A button is named";
+    EXPECT_NE(run.standardOutput.find("Left Alt (A)"), std::string::npos) << "the idle A button of miyoo is named";
 }
 
 TEST_F(StartupTest, PreparesTheGameForItsTitleMenu)

@@ -119,7 +119,9 @@ def check_icon(root, shipped):
             fault("glissade.png is not the game's 32-pixel icon %s" % shipped)
 
 
-def check_launcher(root):
+def check_launcher(root, layout="dingux"):
+    """The launcher at the package's root: a valid sh script with one line that starts the
+    game, in the button layout, and the files it reads there."""
     path = os.path.join(root, "glissade.sh")
     if not os.path.exists(path):
         return
@@ -133,8 +135,8 @@ def check_launcher(root):
     starts = [line for line in commands if line.startswith("exec ") and re.search(r"/glissade\b(?![.-])", line)]
     if len(starts) != 1:
         fault("glissade.sh has %d lines that start the game, not one: %s" % (len(starts), starts))
-    elif not re.search(r"/glissade\"? --buttons dingux\b", starts[0]):
-        fault("glissade.sh does not start the game with --buttons dingux: %s" % starts[0])
+    elif not re.search(r"/glissade\"? --buttons %s\b" % layout, starts[0]):
+        fault("glissade.sh does not start the game with --buttons %s: %s" % (layout, starts[0]))
     # What it reads of the package besides the game: the player's folder rules.
     for line in commands:
         for name in re.findall(r'^\. "\$bundle/([^"]+)"', line):
@@ -155,19 +157,26 @@ def elf_interpreter(data):
     return None
 
 
-def check_program(root):
+# The processors of the consoles, as ELF machine numbers.
+MIPS, ARM = 8, 40
+
+
+def check_program(root, machine_wanted=MIPS):
+    """The program for the console's processor, 32-bit little-endian, with its loader in
+    lib/, and the packs its pack list names."""
     path = os.path.join(root, "glissade")
     if not os.path.exists(path):
         return
     with open(path, "rb") as f:
         data = f.read()
-    # ELF, 32-bit, little-endian, MIPS: the JZ4770 consoles.
+    # ELF, 32-bit, little-endian: the JZ4770 consoles (MIPS), the ARM926 ones (ARM).
     if data[:4] != b"\x7fELF" or data[4] != 1 or data[5] != 1:
         fault("glissade is not a 32-bit little-endian ELF program")
         return
     machine, = struct.unpack_from("<H", data, 18)
-    if machine != 8:
-        fault("glissade is for ELF machine %d, not MIPS (8)" % machine)
+    if machine != machine_wanted:
+        fault("glissade is for ELF machine %d, not %s (%d)"
+              % (machine, "MIPS" if machine_wanted == MIPS else "ARM", machine_wanted))
     interpreter = elf_interpreter(data)
     if interpreter is None:
         fault("glissade names no loader")
@@ -186,22 +195,22 @@ def check_program(root):
                 fault("kubrill/packs.list names %s, and kubrill/%s.lpk is not there" % (name, name))
 
 
-def check_same_bytes(image, root, scratch):
-    """Made again from its own files, unpacked with other times and made writable, the
-    image is the same bytes."""
+def check_same_bytes(package, root, scratch, make_again=(MAKE_OPK, "--image")):
+    """Made again from its own files (make_again FOLDER FILE), unpacked with other times and
+    made writable, the package is the same bytes."""
     for index, (folder, names, files) in enumerate(os.walk(root)):
         for number, name in enumerate(names + files):
             moment = 1_000_000_000 + 7919 * index + number
             os.utime(os.path.join(folder, name), (moment, moment), follow_symlinks=False)
     os.utime(root, (1_234_567_890, 1_234_567_890))
-    again = os.path.join(scratch, "again.opk")
-    subprocess.run(["bash", MAKE_OPK, "--image", root, again], check=True)
-    with open(image, "rb") as a, open(again, "rb") as b:
+    again = os.path.join(scratch, "again")
+    subprocess.run(["bash", *make_again, root, again], check=True)
+    with open(package, "rb") as a, open(again, "rb") as b:
         first, second = a.read(), b.read()
     if first != second:
         differ = next(i for i in range(min(len(first), len(second)) + 1)
                       if i == min(len(first), len(second)) or first[i] != second[i])
-        fault("the image made again from the same files differs (%d and %d bytes, first at byte %d)"
+        fault("the package made again from the same files differs (%d and %d bytes, first at byte %d)"
               % (len(first), len(second), differ))
 
 

@@ -13,6 +13,11 @@ records files.
         the virt board: the folder bundle on a writable disk, driven by a joystick made
         inside the guest with uinput by PROGRAM (commands over a virtio serial port),
         the records saved beside the packs
+    booted_console.py armel ... --ipk dist/glissade-VERSION-miyoo.ipk
+        then a second boot of the virt board as a MiyooCFW console: the package's data
+        unpacked on the card mounted at /mnt as opkg places it, the game started by the
+        exec line of its menu link, MiyooCFW's keys sent through QMP, the records saved
+        in the game's folder on the card
 
 The packs shipped in the package are replaced by a small fixture pack, so that the first
 level can be solved in two pushes. The test follows what the screen shows (QMP screendump,
@@ -22,6 +27,7 @@ game's resident memory goes over 8 MB.
 """
 
 import argparse
+import io
 import json
 import os
 import shutil
@@ -42,15 +48,24 @@ RSS_LIMIT_KB = 8 * 1024
 FIXTURE_PACK = "alpha"
 FIXTURE_LEVELS = [wg.TWO_TURNS, wg.ONE_TURN]
 EXPECTED_RECORDS = bytes([2, 0, 0, 0])  # the first level in two turns, the second unsolved
+# Where the MiyooCFW package puts the game on the card (mounted at /mnt).
+MIYOO_GAME = "games/glissade"
 
 # The steering of the whole-game tests names the keys of the default keyboard table; each
 # stands for a control slot, which a console reaches by its own key or button.
 SLOT_OF_KEY = {"Left": "left", "Right": "right", "Up": "up", "Down": "down",
-               "Escape": "menu", "space": "push", "Return": "push-follow"}
+               "Escape": "menu", "space": "push", "Return": "push-follow",
+               # the console's own buttons, which no key of that table drives
+               "Select": "restart", "L": "previous", "R": "next"}
 # The dingux layout's keys (as QMP key codes): the pad is the arrow keys, X is Space,
 # B is Left Alt, Y is Left Shift.
 DINGUX_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
                "menu": "shift", "push": "spc", "push-follow": "alt"}
+# MiyooCFW's keys, which the miyoo layout reads: the pad is the arrow keys, X is Left Shift,
+# B is Left Ctrl, Y is Space, Select is Escape, L1 is Tab, R1 is Backspace.
+MIYOO_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
+              "push": "shift", "push-follow": "ctrl", "menu": "spc",
+              "restart": "esc", "previous": "tab", "next": "backspace"}
 # The default layout's keys: Escape opens the menu, Space pushes, Return pushes and follows.
 GP2X_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
              "menu": "esc", "push": "spc", "push-follow": "ret"}
@@ -394,13 +409,56 @@ def card_disk(bundle, pad, folder):
         os.makedirs(os.path.join(card, "test-pad"))
         shutil.copy(pad, os.path.join(card, "test-pad", "uinput-pad"))
         os.chmod(os.path.join(card, "test-pad", "uinput-pad"), 0o755)
+    return ext4_disk(card, folder)
+
+
+def ext4_disk(card, folder):
     disk = os.path.join(folder, "card.ext4")
     run_tool(["mkfs.ext4", "-q", "-F", "-E", "root_owner=0:0", "-d", card, disk, "64M"])
     return disk
 
 
+def ipk_member(ipk, wanted):
+    """One member of the package's ar archive, by name."""
+    with open(ipk, "rb") as f:
+        data = f.read()
+    wg.check(data[:8] == b"!<arch>\n", "%s is not an ar archive" % ipk)
+    at = 8
+    while at + 60 <= len(data):
+        name, size = data[at:at + 16].decode(errors="replace").rstrip().rstrip("/"), int(data[at + 48:at + 58])
+        if name == wanted:
+            return data[at + 60:at + 60 + size]
+        at += 60 + size + size % 2
+    raise wg.ScenarioFailed("%s has no member %s" % (ipk, wanted))
+
+
+def miyoo_card(ipk, folder):
+    """MiyooCFW's card, which the console mounts at /mnt: the package's data as opkg places it
+    (its paths start with ./mnt/), with the fixture pack in place of the shipped ones."""
+    root = os.path.join(folder, "miyoo-root")
+    with tarfile.open(fileobj=io.BytesIO(ipk_member(ipk, "data.tar.gz")), mode="r:gz") as data:
+        for member in data.getmembers():
+            wg.check(member.name == "." or member.name.startswith("./mnt"),
+                     "the package would put %s outside the card" % member.name)
+        data.extractall(root)
+    card = os.path.join(root, "mnt")
+    write_fixture_packs(os.path.join(card, MIYOO_GAME, "kubrill"))
+    return ext4_disk(card, folder)
+
+
 # ---------------------------------------------------------------------------
 # The run
+
+
+def arm_virt(disk, *devices):
+    """The ARM virt board with a 320x240 virtio display, a virtio keyboard and the card."""
+    system = os.path.join(ROOT, "build-system", "armel")
+    return ["qemu-system-arm", "-M", "virt,highmem=off", "-cpu", "cortex-a15", "-m", "256", "-nic", "none",
+            "-kernel", os.path.join(system, "kernel"), "-initrd", os.path.join(system, "initramfs.cpio.gz"),
+            "-append", "console=tty0 console=ttyAMA0 quiet loglevel=3",
+            "-device", "virtio-gpu-pci,xres=320,yres=240", "-device", "virtio-keyboard-pci",
+            "-drive", "if=none,id=card,format=raw,file=" + disk,
+            "-device", "virtio-blk-pci,drive=card", *devices]
 
 
 def machine(options, folder):
@@ -412,15 +470,10 @@ def machine(options, folder):
                    "-append", "console=tty0 console=ttyS0 " + append]
         return command, Keyboard(DINGUX_KEYS if options.layout == "dingux" else GP2X_KEYS)
     pad_socket = os.path.join(folder, "pad.sock")
-    command = ["qemu-system-arm", "-M", "virt,highmem=off", "-cpu", "cortex-a15", "-m", "256", "-nic", "none",
-               "-kernel", os.path.join(system, "kernel"), "-initrd", os.path.join(system, "initramfs.cpio.gz"),
-               "-append", "console=tty0 console=ttyAMA0 " + append,
-               "-device", "virtio-gpu-pci,xres=320,yres=240", "-device", "virtio-keyboard-pci",
-               "-drive", "if=none,id=card,format=raw,file=" + card_disk(options.bundle, options.pad, folder),
-               "-device", "virtio-blk-pci,drive=card",
-               "-device", "virtio-serial-pci",
-               "-chardev", "socket,id=pad,path=%s,server=on,wait=off" % pad_socket,
-               "-device", "virtserialport,chardev=pad,name=pad"]
+    command = arm_virt(card_disk(options.bundle, options.pad, folder),
+                       "-device", "virtio-serial-pci",
+                       "-chardev", "socket,id=pad,path=%s,server=on,wait=off" % pad_socket,
+                       "-device", "virtserialport,chardev=pad,name=pad")
     if not options.pad:  # the emulated keyboard in the default layout instead, to look into a failure
         return command, Keyboard(GP2X_KEYS)
     return command, Pad(GP2X_BUTTONS, pad_socket)
@@ -449,13 +502,15 @@ def text_console(shot):
     return black >= 0.9 * len(shot.pixels) and first_row > 0
 
 
-def play(options):
-    folder = tempfile.mkdtemp(prefix="glissade-booted-")
+def boot_and_play(options, name, make_machine, play_scenario):
+    """One boot in a folder of its own: the machine that make_machine(folder) gives,
+    played by play_scenario(session)."""
+    folder = tempfile.mkdtemp(prefix="glissade-booted-%s-" % name)
     try:
-        command, inputs = machine(options, folder)
+        command, inputs = make_machine(folder)
         s = BootedSession(options, folder, command, inputs)
         try:
-            scenario(s, options)
+            play_scenario(s)
         finally:
             s.close()
     finally:
@@ -465,47 +520,19 @@ def play(options):
             shutil.rmtree(folder, ignore_errors=True)
 
 
-def scenario(s, options):
-    screens = s.screens
-    title = s.wait_for_screen("the title screen", screens.title(0), 240)
-    boot_to_title = time.monotonic() - s.started
-    print("booted_console.py: power-on to title: %.1f s" % boot_to_title)
-    wg.check(wg.glyphs(title, screens.title(0), wg.TITLE_PACK_FIELD), "no pack name on the pack line")
-    started = s.serial.values("started")
-    wg.check(started, "the guest did not start the game")
-    print("booted_console.py: the launcher started at %s of the guest kernel's uptime"
-          % started[0].split(" at ", 1)[-1])
-    rss_title = rss_now(s, "at the title")
+def play(options):
+    boot_and_play(options, options.arch, lambda folder: machine(options, folder),
+                  lambda s: scenario(s, options))
+    if options.ipk:
+        print("booted_console.py: the second pass: MiyooCFW's package, card and keys")
+        boot_and_play(options, "miyoo",
+                      lambda folder: (arm_virt(miyoo_card(options.ipk, folder)), Keyboard(MIYOO_KEYS)),
+                      miyoo_scenario)
 
-    wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
-    level1, level2 = FIXTURE_LEVELS[0].board(), FIXTURE_LEVELS[1].board()
-    s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"), 30)
-    wg.skip_wait(s, screens.play(level1, (0, 0)), 30)
-    rss_play = rss_now(s, "in play")
 
-    # Two pushes with the cursor following the block (B, or its key) solve the level.
-    wg.steer_cursor(s, level1, (1, 1))
-    down = level1.moved((1, 1), (1, 3))
-    wg.push(s, "Return", "Down", screens.play(down, (1, 3)))
-    right = down.moved((1, 3), (3, 3))
-    with_panel = screens.play(right, (3, 3), "record")
-    wg.push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
-    s.wait_for_screen("the \"New RECORD!\" panel", with_panel, 20)
-    wg.skip_wait(s, screens.play(level2, (3, 3)), 30)
-
-    wg.open_game_menu(s, level2, (3, 3))
-    wg.choose_game_menu_line(s, 0)
-    s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 20)
-    wg.open_game_menu(s, level2, (3, 3))
-    wg.choose_game_menu_line(s, 3)
-    status = s.game.wait(60)
-    wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
-    deadline = time.monotonic() + 30
-    while not text_console(s.raw_shot()):
-        if time.monotonic() > deadline:
-            s.fail("timed out waiting for the text console after the game", s.raw_shot())
-        time.sleep(0.2)
-
+def guest_report(s):
+    """Once the guest has finished its report: the game's peak resident memory in kB, its
+    output, and the records files of the system by path."""
     deadline = time.monotonic() + 30
     while "done" not in s.serial.lines():
         wg.check(time.monotonic() < deadline, "the guest did not finish its report")
@@ -518,6 +545,72 @@ def scenario(s, options):
     for entry in s.serial.values("records"):
         path, _, data = entry.partition(" ")
         records[path] = bytes.fromhex(data)
+    return hwm, log, records
+
+
+def reach_title(s):
+    """Waits for the title screen; gives the time from power-on to it and the game's
+    resident memory there."""
+    screens = s.screens
+    title = s.wait_for_screen("the title screen", screens.title(0), 240)
+    boot_to_title = time.monotonic() - s.started
+    print("booted_console.py: power-on to title: %.1f s" % boot_to_title)
+    wg.check(wg.glyphs(title, screens.title(0), wg.TITLE_PACK_FIELD), "no pack name on the pack line")
+    started = s.serial.values("started")
+    wg.check(started, "the guest did not start the game")
+    print("booted_console.py: the launcher started at %s of the guest kernel's uptime"
+          % started[0].split(" at ", 1)[-1])
+    return boot_to_title, rss_now(s, "at the title")
+
+
+def wait_for_text_console(s):
+    deadline = time.monotonic() + 30
+    while not text_console(s.raw_shot()):
+        if time.monotonic() > deadline:
+            s.fail("timed out waiting for the text console after the game", s.raw_shot())
+        time.sleep(0.2)
+
+
+def start_first_level(s):
+    """From the title, the fixture pack's first level, its title plate cut short."""
+    screens = s.screens
+    wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+    level1 = FIXTURE_LEVELS[0].board()
+    s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"), 30)
+    wg.skip_wait(s, screens.play(level1, (0, 0)), 30)
+
+
+def solve_first_level_and_save(s):
+    """Two pushes with the cursor following the block (B, or its key) solve the first level:
+    "New RECORD!", then the second level, where "Save Records" writes the records."""
+    screens = s.screens
+    level1, level2 = FIXTURE_LEVELS[0].board(), FIXTURE_LEVELS[1].board()
+    wg.steer_cursor(s, level1, (1, 1))
+    down = level1.moved((1, 1), (1, 3))
+    wg.push(s, "Return", "Down", screens.play(down, (1, 3)))
+    right = down.moved((1, 3), (3, 3))
+    with_panel = screens.play(right, (3, 3), "record")
+    wg.push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
+    s.wait_for_screen("the \"New RECORD!\" panel", with_panel, 20)
+    wg.skip_wait(s, screens.play(level2, (3, 3)), 30)
+    wg.open_game_menu(s, level2, (3, 3))
+    wg.choose_game_menu_line(s, 0)
+    s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 20)
+
+
+def scenario(s, options):
+    boot_to_title, rss_title = reach_title(s)
+    start_first_level(s)
+    rss_play = rss_now(s, "in play")
+
+    solve_first_level_and_save(s)
+    wg.open_game_menu(s, FIXTURE_LEVELS[1].board(), (3, 3))
+    wg.choose_game_menu_line(s, 3)
+    status = s.game.wait(60)
+    wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
+    wait_for_text_console(s)
+
+    _, log, records = guest_report(s)
     expected_folder = (".local/share/glissade/kubrill" if options.arch == "mipsel" else "/kubrill")
     saved = [path for path in records if path.endswith(FIXTURE_PACK + ".scd")]
     wg.check(len(saved) == 1, "records files after \"Save Records\": %s" % sorted(records))
@@ -531,6 +624,57 @@ def scenario(s, options):
              os.path.dirname(saved[0]), time.monotonic() - s.started))
 
 
+def miyoo_scenario(s):
+    """MiyooCFW's keys on the booted console, started as its menu starts the game: Y opens
+    the menu, X pushes, Select restarts, B solves, "Save Records" writes the records in the
+    game's folder on the card, and L1 with R1 leaves."""
+    screens = s.screens
+    boot_to_title, rss_title = reach_title(s)
+    launched = s.serial.values("menu")
+    wg.check(launched == ["link starts /mnt/%s/glissade.sh" % MIYOO_GAME],
+             "the guest started the game from the menu link as %s" % launched)
+    start_first_level(s)
+    level1 = FIXTURE_LEVELS[0].board()
+
+    # Y (Space) opens the in-game menu; its pack line on the open pack leads back to the game.
+    wg.open_game_menu(s, level1, (0, 0))
+    wg.choose_game_menu_line(s, 2)
+    s.wait_for_screen("the level after the menu", screens.play(level1, (0, 0)), 20)
+
+    # X (Left Shift) pushes, and the cursor stays.
+    wg.steer_cursor(s, level1, (1, 1))
+    down = level1.moved((1, 1), (1, 3))
+    wg.push(s, "space", "Down", screens.play(down, (1, 1)))
+
+    # Select (Escape) restarts: the level's title plate over the board as it began.
+    wg.tap_until(s, ["Select"], wg.MENU_TAP, screens.play(level1, (1, 1), "plate").matches, attempts=10,
+                 settle=1.5)
+    wg.skip_wait(s, screens.play(level1, (1, 1)), 30)
+
+    # B (Left Ctrl) twice solves it; then "Save Records".
+    solve_first_level_and_save(s)
+
+    # L1 (Tab) with R1 (Backspace) held together leaves the game.
+    s.press("L", "R")
+    try:
+        status = s.game.wait(60)
+    finally:
+        s.release("L", "R")
+    wg.check(status == 0, "L1 with R1 ended the game with status %d" % status)
+    wait_for_text_console(s)
+
+    _, log, records = guest_report(s)
+    expected = "/mnt/%s/kubrill/%s.scd" % (MIYOO_GAME, FIXTURE_PACK)
+    wg.check(sorted(records) == [expected], "records files after \"Save Records\": %s, not %s"
+             % (sorted(records), expected))
+    wg.check(records[expected] == EXPECTED_RECORDS, "the records file holds %r" % records[expected])
+    wg.check(b"kubrill/" + FIXTURE_PACK.encode() + b".scd" in log, "the game's output was %r" % log)
+    print("booted_console.py: miyoo: title %.1f s after power-on, %.1f MB at the title, records %s saved in %s,"
+          " L1 with R1 ended the game with status 0, run %.0f s"
+          % (boot_to_title, rss_title / 1024.0, records[expected].hex(), os.path.dirname(expected),
+             time.monotonic() - s.started))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("arch", choices=("mipsel", "armel"))
@@ -538,12 +682,15 @@ def main():
     parser.add_argument("--bundle", help="armel: the folder bundle, dist/glissade-VERSION-armel.tar.gz")
     parser.add_argument("--pad", help="armel: the uinput pad program, built for the guest (without it, the"
                         " emulated keyboard plays in the default layout: for looking into failures)")
+    parser.add_argument("--ipk", help="armel: the MiyooCFW package, played in a second boot after the bundle")
     parser.add_argument("--layout", default="dingux", help="mipsel: the layout the package's launcher chooses")
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the folder of the game's BMP images")
     parser.add_argument("--keep", action="store_true", help="keep the run's folder (console log, disk, screens)")
     options = parser.parse_args()
     if (options.arch == "mipsel") != bool(options.opk) or (options.arch == "armel") != bool(options.bundle):
         parser.error("mipsel takes --opk, armel takes --bundle")
+    if options.ipk and options.arch != "armel":
+        parser.error("--ipk is for armel")
     options.art = wg.Art(options.assets)
     try:
         play(options)
