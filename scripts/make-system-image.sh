@@ -20,14 +20,16 @@
 #           /media/home, in memory
 #   armel   the unpacked folder bundle on the first virtio disk (ext4), mounted writable
 #           at /media/card; the pad program, when the bundle folder holds
-#           test-pad/uinput-pad, reads its commands from the virtio serial port "pad"
+#           test-pad/uinput-pad, reads its commands from the virtio serial port "pad";
+#           the words in test-pad/pad-options go to the pad program, those in
+#           test-pad/game-options to the game's launcher
 #   both    "started PID at UPTIME s", "rss KB hwm KB" about every 250 ms while the game runs,
 #           "status N", "log HEX" (its output), "records PATH HEX" for every records
 #           file on the system, then "done"; the machine then idles until the host ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; }
 case "${1:-}" in
   mipsel) arch=mipsel; debian_arch=mipsel; kernel_package=linux-image-4kc-malta
     modules=(loop squashfs) ;;
@@ -123,7 +125,10 @@ export HOME=/media/home
 game_folder=$(ls -d /media/card/glissade-* | head -n 1)
 if [ -x /media/card/test-pad/uinput-pad ]; then
   pad_port=$(ls /dev/vport*p* 2>/dev/null | head -n 1)
-  /media/card/test-pad/uinput-pad "$pad_port" > /tmp/pad.log 2>&1 &
+  # Words for the pad program (--xpad) and for the game's launcher (--buttons pc), when the test gives them.
+  pad_options=$(cat /media/card/test-pad/pad-options 2>/dev/null)
+  game_options=$(cat /media/card/test-pad/game-options 2>/dev/null)
+  /media/card/test-pad/uinput-pad $pad_options "$pad_port" > /tmp/pad.log 2>&1 &
   # The library looks for joysticks once, as the game starts.
   i=0
   while ! grep -q '^ready' /tmp/pad.log && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
@@ -152,7 +157,7 @@ $mount_game
 say "booted \$(cut -d' ' -f1 /proc/uptime) s"
 
 cd "\$game_folder"
-setsid sh glissade.sh > /tmp/game.log 2>&1 < /dev/null &
+setsid sh glissade.sh \$game_options > /tmp/game.log 2>&1 < /dev/null &
 pid=\$!
 say "started \$pid at \$(cut -d" " -f1 /proc/uptime) s"
 while [ -d /proc/\$pid ]; do

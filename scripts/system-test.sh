@@ -7,13 +7,15 @@
 #                                   the malta board, driven by the dingux layout's keys
 #   scripts/system-test.sh armel    the folder bundle (./bundle.sh armel) on the ARM virt
 #                                   board, driven by a joystick that the pad program, built
-#                                   here with the cross compiler, makes inside the guest
+#                                   here with the cross compiler, makes inside the guest;
+#                                   then booted again in the pc layout, with the pad
+#                                   program making an Xbox-style pad as xpad reports it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
   mipsel|armel) arch="$1" ;;
-  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "system-test.sh: the argument is the target, mipsel or armel (try --help)" >&2; exit 2 ;;
 esac
 
@@ -35,3 +37,7 @@ echo "== Making the system image (build-system/$arch/)"
 bash scripts/make-system-image.sh "$arch"
 echo "== Booting the $arch console (built in $((SECONDS - started)) s)"
 python3 tests/system/booted_console.py "$arch" "${medium[@]}"
+if [ "$arch" = armel ]; then
+  echo "== Booting the armel console again: the pc layout with an Xbox-style pad"
+  python3 tests/system/booted_console.py armel "${medium[@]}" --buttons pc
+fi

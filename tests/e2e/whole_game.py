@@ -1052,8 +1052,101 @@ def dingux_buttons(options):
         s.close()
 
 
+def turns_readout(shot):
+    """The pixels of the side panel's turn count."""
+    x, y = READOUTS["turns"]
+    return shot.region(x, y, SCREEN_W - x, TEXT_HEIGHT)
+
+
+def pc_keys(options):
+    """The pc layout's keys beyond the gp2x table: U undoes a push (the board, the turn count and
+    the cursor come back), R restarts and Backspace undoes the restart, Page Down refuses to skip
+    an unsolved level, Page Up goes back a level, and Page Up with Page Down leaves the game."""
+    s = Session(options, "pc_keys", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
+        screens = s.screens
+        s.wait_for_screen("the title screen", screens.title(0))
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
+        skip_wait(s, screens.play(level1, (0, 0)))
+        steer_cursor(s, level1, (1, 1))
+        no_turns = turns_readout(s.shot())
+
+        # A push with the cursor following, then U: the board, the count and the cursor as before.
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+        one_turn = turns_readout(s.shot())
+        check(one_turn != no_turns, "the turn count did not change with the push")
+        tap_until(s, ["u"], MENU_TAP,
+                  lambda shot: screens.play(level1, (1, 1)).matches(shot) and turns_readout(shot) == no_turns,
+                  attempts=10)
+
+        # R restarts; Backspace brings back the position from before the restart.
+        push(s, "space", "Down", screens.play(down, (1, 1)))
+        tap_until(s, ["r"], MENU_TAP, screens.play(level1, (1, 1), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level1, (1, 1)))
+        check(turns_readout(s.shot()) == no_turns, "the restart did not reset the turn count")
+        tap_until(s, ["BackSpace"], MENU_TAP,
+                  lambda shot: screens.play(down, (1, 1)).matches(shot) and turns_readout(shot) == one_turn,
+                  attempts=10)
+
+        # Page Down on a level without a record: "Can't skip this level!".
+        tap_until(s, ["Next"], MENU_TAP, screens.play(down, (1, 1), "noskip").matches, attempts=10)
+        s.wait_for_screen("the board after the no-skip panel", screens.play(down, (1, 1)), 5)
+
+        # Solved, the second level; Page Up goes back to the first.
+        steer_cursor(s, down, (1, 3))
+        solved = down.moved((1, 3), (3, 3))
+        record_panel = screens.play(solved, (1, 3), "record")
+        push(s, "space", "Right", record_panel, screens.play(solved, (1, 3)))
+        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        skip_wait(s, screens.play(level2, (1, 3)))
+        tap_until(s, ["Prior"], MENU_TAP, screens.play(level1, (1, 3), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level1, (1, 3)))
+
+        # Page Up with Page Down held together leaves the game, as L with R does.
+        s.press("Prior", "Next")
+        try:
+            check(s.wait_exit() == 0, "Page Up with Page Down did not end the game with status 0")
+        finally:
+            s.release("Prior", "Next")
+        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+    finally:
+        s.close()
+
+
+def gp2x_has_no_undo(options):
+    """The gp2x layout is the console's table: U and Backspace, undo in pc, do nothing; nor do
+    R, Page Up and Page Down."""
+    s = Session(options, "gp2x_has_no_undo", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        s.start_game()
+        screens = s.screens
+        s.wait_for_screen("the title screen", screens.title(0))
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        level1 = TWO_TURNS.board()
+        skip_wait(s, screens.play(level1, (0, 0)))
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+        pushed = screens.play(down, (1, 3))
+        turns = turns_readout(s.shot())
+        for key in ("u", "BackSpace", "r", "Prior", "Next"):
+            s.tap([key], 0.3)  # several paced samples
+            time.sleep(0.3)
+            shot = s.shot()
+            if not pushed.matches(shot) or turns_readout(shot) != turns:
+                s.fail("%s changed the screen in gp2x" % key, shot)
+        open_game_menu(s, down, (1, 3))
+        choose_game_menu_line(s, 3)
+        check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
+    finally:
+        s.close()
+
+
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
-                                     enlarged_window, dingux_buttons)}
+                                     enlarged_window, dingux_buttons, pc_keys, gp2x_has_no_undo)}
 
 
 def run_scenarios(scenarios, names, options):

@@ -13,6 +13,10 @@ records files.
         the virt board: the folder bundle on a writable disk, driven by a joystick made
         inside the guest with uinput by PROGRAM (commands over a virtio serial port),
         the records saved beside the packs
+    booted_console.py armel --bundle ... --pad PROGRAM --buttons pc
+        the same, with the game started in the pc layout and PROGRAM making a pad as Linux's
+        xpad driver reports an Xbox-style controller: the d-pad (hat 0) with button 0 (A)
+        pushes, button 2 (X) undoes, button 3 (Y) opens the menu
 
 The packs shipped in the package are replaced by a small fixture pack, so that the first
 level can be solved in two pushes. The test follows what the screen shows (QMP screendump,
@@ -46,7 +50,7 @@ EXPECTED_RECORDS = bytes([2, 0, 0, 0])  # the first level in two turns, the seco
 # The steering of the whole-game tests names the keys of the default keyboard table; each
 # stands for a control slot, which a console reaches by its own key or button.
 SLOT_OF_KEY = {"Left": "left", "Right": "right", "Up": "up", "Down": "down",
-               "Escape": "menu", "space": "push", "Return": "push-follow"}
+               "Escape": "menu", "space": "push", "Return": "push-follow", "undo": "undo"}
 # The dingux layout's keys (as QMP key codes): the pad is the arrow keys, X is Space,
 # B is Left Alt, Y is Left Shift.
 DINGUX_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
@@ -381,8 +385,9 @@ def opk_initramfs(opk, folder):
     return combined
 
 
-def card_disk(bundle, pad, folder):
-    """A writable ext4 disk holding the unpacked bundle with the fixture pack, and the pad program."""
+def card_disk(bundle, pad, folder, pad_options="", game_options=""):
+    """A writable ext4 disk holding the unpacked bundle with the fixture pack, and the pad program
+    with the words the guest passes to it and to the game's launcher."""
     card = os.path.join(folder, "card")
     os.makedirs(card)
     with tarfile.open(bundle) as archive:
@@ -394,6 +399,9 @@ def card_disk(bundle, pad, folder):
         os.makedirs(os.path.join(card, "test-pad"))
         shutil.copy(pad, os.path.join(card, "test-pad", "uinput-pad"))
         os.chmod(os.path.join(card, "test-pad", "uinput-pad"), 0o755)
+        for name, words in (("pad-options", pad_options), ("game-options", game_options)):
+            with open(os.path.join(card, "test-pad", name), "w") as f:
+                f.write(words)
     disk = os.path.join(folder, "card.ext4")
     run_tool(["mkfs.ext4", "-q", "-F", "-E", "root_owner=0:0", "-d", card, disk, "64M"])
     return disk
@@ -416,13 +424,16 @@ def machine(options, folder):
                "-kernel", os.path.join(system, "kernel"), "-initrd", os.path.join(system, "initramfs.cpio.gz"),
                "-append", "console=tty0 console=ttyAMA0 " + append,
                "-device", "virtio-gpu-pci,xres=320,yres=240", "-device", "virtio-keyboard-pci",
-               "-drive", "if=none,id=card,format=raw,file=" + card_disk(options.bundle, options.pad, folder),
+               "-drive", "if=none,id=card,format=raw,file=" + card_disk(options.bundle, options.pad, folder,
+                                                                        *XPAD_CARD_WORDS.get(options.buttons, ("", ""))),
                "-device", "virtio-blk-pci,drive=card",
                "-device", "virtio-serial-pci",
                "-chardev", "socket,id=pad,path=%s,server=on,wait=off" % pad_socket,
                "-device", "virtserialport,chardev=pad,name=pad"]
     if not options.pad:  # the emulated keyboard in the default layout instead, to look into a failure
         return command, Keyboard(GP2X_KEYS)
+    if options.buttons == "pc":
+        return command, XpadPad(pad_socket)
     return command, Pad(GP2X_BUTTONS, pad_socket)
 
 
@@ -455,7 +466,7 @@ def play(options):
         command, inputs = machine(options, folder)
         s = BootedSession(options, folder, command, inputs)
         try:
-            scenario(s, options)
+            (pc_pad_scenario if options.buttons == "pc" else scenario)(s, options)
         finally:
             s.close()
     finally:
@@ -531,6 +542,70 @@ def scenario(s, options):
              os.path.dirname(saved[0]), time.monotonic() - s.started))
 
 
+# ---------------------------------------------------------------------------
+# The pc layout with an Xbox-style pad: its numbering is what Linux's xpad driver gives SDL,
+# which no X display can show, so it is played here.
+
+# The words the guest passes to the pad program and to the game's launcher.
+XPAD_CARD_WORDS = {"pc": ("--xpad", "--buttons pc")}
+# The pc layout's pad buttons: 0 A, 1 B, 2 X, 3 Y.
+XPAD_BUTTONS = {"push": 0, "push-follow": 1, "undo": 2, "menu": 3}
+# The d-pad, hat 0: each direction as its (x, y) on the hat.
+XPAD_HAT = {"left": (-1, 0), "right": (1, 0), "up": (0, -1), "down": (0, 1)}
+
+
+class XpadPad(Pad):
+    """The pad program in its xpad form: buttons by the pc layout's numbers, directions on
+    the d-pad, which reports them together as one hat position."""
+
+    def __init__(self, path):
+        Pad.__init__(self, XPAD_BUTTONS, path)
+        self.held = set()
+
+    def send(self, slots, down):
+        directions = [slot for slot in slots if slot in XPAD_HAT]
+        buttons = [slot for slot in slots if slot not in XPAD_HAT]
+        if directions:
+            self.held = self.held | set(directions) if down else self.held - set(directions)
+            x = sum(XPAD_HAT[d][0] for d in self.held)
+            y = sum(XPAD_HAT[d][1] for d in self.held)
+            self.command(["hat %d %d" % (x, y)])
+        if buttons:
+            Pad.send(self, buttons, down)
+
+    def command(self, lines):
+        while not self.ready:
+            self.ready = self._answer().startswith("ready")
+        self.sock.sendall("".join(line + "\n" for line in lines).encode())
+        for _ in lines:
+            answer = self._answer()
+            wg.check(answer == "ok", "the pad program answered %r" % answer)
+
+
+def pc_pad_scenario(s, options):
+    """Hat right with button 0 pushes, button 2 undoes, button 3 opens the menu, whose
+    "Reboot" ends the game with status 0."""
+    screens = s.screens
+    s.wait_for_screen("the title screen", screens.title(0), 240)
+    print("booted_console.py: pc pad: title %.1f s after power-on" % (time.monotonic() - s.started))
+    wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+    level1 = FIXTURE_LEVELS[0].board()
+    s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"), 30)
+    wg.skip_wait(s, screens.play(level1, (0, 0)), 30)
+
+    wg.steer_cursor(s, level1, (1, 1))
+    pushed = level1.moved((1, 1), (14, 1))
+    wg.push(s, "space", "Right", screens.play(pushed, (1, 1)))
+    wg.tap_until(s, ["undo"], wg.MENU_TAP, screens.play(level1, (1, 1)).matches, attempts=10, settle=1.5)
+    wg.tap_until(s, ["Escape"], wg.MENU_TAP, screens.play(level1, (1, 1), "menu", 0).matches, attempts=10,
+                 settle=1.5)
+    wg.choose_game_menu_line(s, 3)
+    status = s.game.wait(60)
+    wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
+    print("booted_console.py: armel, pc layout with an xpad pad: push, undo, menu and \"Reboot\" (status 0), "
+          "run %.0f s" % (time.monotonic() - s.started))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("arch", choices=("mipsel", "armel"))
@@ -539,11 +614,15 @@ def main():
     parser.add_argument("--pad", help="armel: the uinput pad program, built for the guest (without it, the"
                         " emulated keyboard plays in the default layout: for looking into failures)")
     parser.add_argument("--layout", default="dingux", help="mipsel: the layout the package's launcher chooses")
+    parser.add_argument("--buttons", choices=("pc",), help="armel with --pad: start the game in this layout, with"
+                        " an Xbox-style pad (pc)")
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the folder of the game's BMP images")
     parser.add_argument("--keep", action="store_true", help="keep the run's folder (console log, disk, screens)")
     options = parser.parse_args()
     if (options.arch == "mipsel") != bool(options.opk) or (options.arch == "armel") != bool(options.bundle):
         parser.error("mipsel takes --opk, armel takes --bundle")
+    if options.buttons and not options.pad:
+        parser.error("--buttons takes an armel run with --pad")
     options.art = wg.Art(options.assets)
     try:
         play(options)
