@@ -149,12 +149,13 @@ void printHelp(FILE* out)
                  "Glissade, the sliding-block puzzle. It runs in the folder it is started in: it reads\n"
                  "kubrill/ (the pack list, the level packs and the records) and %s there.\n"
                  "\n"
-                 "  --buttons LAYOUT  which keys and buttons drive the game: %s (default gp2x)\n"
+                 "  --buttons LAYOUT  which keys and buttons drive the game: %s (default gp2x;\n"
+                 "                    ./play.sh and the desktop's glissade command choose pc)\n"
                  "  -h, --help        show this help and exit\n"
                  "\n"
                  "Controls act while held. Hold a push control with a direction to push the block under\n"
-                 "the cursor. To leave, choose \"Reboot\" in the in-game menu or \"reboot\" on the title,\n"
-                 "or hold previous and next level together.\n",
+                 "the cursor; undo takes back the last push or restart. To leave, choose \"Reboot\" in\n"
+                 "the in-game menu or \"reboot\" on the title, or hold previous and next level together.\n",
                  FontFileName, layoutNames(", ").c_str());
     for (int i = 0; i < ButtonLayoutCount; ++i)
         printLayout(out, *ButtonLayouts[i]);
