@@ -9,19 +9,21 @@
 
 namespace {
 
-// The desktop's keyboard, which the GP2X build reads as well.
-const Binding Gp2xKeys[] = {
-    {SDLK_LEFT, CtlLeft, "Left"},
-    {SDLK_UP, CtlUp, "Up"},
-    {SDLK_DOWN, CtlDown, "Down"},
-    {SDLK_RIGHT, CtlRight, "Right"},
-    {SDLK_ESCAPE, CtlMenu, "Escape"},
-    {SDLK_SPACE, CtlPush, "Space"},
-    {SDLK_RETURN, CtlPushFollow, "Return"},
-};
+// The desktop's keyboard, which the GP2X build reads as well: the entries of a key table,
+// so that the pc layout's table can start from them.
+#define GP2X_KEYBOARD                      \
+    {SDLK_LEFT, CtlLeft, "Left"},          \
+    {SDLK_UP, CtlUp, "Up"},                \
+    {SDLK_DOWN, CtlDown, "Down"},          \
+    {SDLK_RIGHT, CtlRight, "Right"},       \
+    {SDLK_ESCAPE, CtlMenu, "Escape"},      \
+    {SDLK_SPACE, CtlPush, "Space"},        \
+    {SDLK_RETURN, CtlPushFollow, "Return"}
+
+const Binding Gp2xKeys[] = {GP2X_KEYBOARD};
 
 // The GP2X's joystick driver numbers its buttons 0 to 18; the diagonals (1, 3, 5, 7),
-// A (12) and everything above Y (15) drive nothing. Every layout reads joysticks this way.
+// A (12) and everything above Y (15) drive nothing. gp2x and dingux read joysticks this way.
 const Binding ConsoleButtons[] = {
     {0, CtlUp, "0 (Up)"},
     {2, CtlLeft, "2 (Left)"},
@@ -55,13 +57,7 @@ const Binding DinguxKeys[] = {
 
 // The desktop: the GP2X's keys, and keys for what the GP2X's table leaves to its buttons.
 const Binding PcKeys[] = {
-    {SDLK_LEFT, CtlLeft, "Left"},
-    {SDLK_UP, CtlUp, "Up"},
-    {SDLK_DOWN, CtlDown, "Down"},
-    {SDLK_RIGHT, CtlRight, "Right"},
-    {SDLK_ESCAPE, CtlMenu, "Escape"},
-    {SDLK_SPACE, CtlPush, "Space"},
-    {SDLK_RETURN, CtlPushFollow, "Return"},
+    GP2X_KEYBOARD,
     {SDLK_r, CtlRestart, "R"},
     {SDLK_PAGEUP, CtlPrevLevel, "Page Up"},
     {SDLK_PAGEDOWN, CtlNextLevel, "Page Down"},

@@ -1058,6 +1058,14 @@ def turns_readout(shot):
     return shot.region(x, y, SCREEN_W - x, TEXT_HEIGHT)
 
 
+def start_first_level(s, level):
+    """From the title, "start" and the first level's title plate skipped: the level in play."""
+    screens = s.screens
+    s.wait_for_screen("the title screen", screens.title(0))
+    choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+    skip_wait(s, screens.play(level, (0, 0)))
+
+
 def pc_keys(options):
     """The pc layout's keys beyond the gp2x table: U undoes a push (the board, the turn count and
     the cursor come back), R restarts and Backspace undoes the restart, Page Down refuses to skip
@@ -1066,10 +1074,8 @@ def pc_keys(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
         screens = s.screens
-        s.wait_for_screen("the title screen", screens.title(0))
-        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
         level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
-        skip_wait(s, screens.play(level1, (0, 0)))
+        start_first_level(s, level1)
         steer_cursor(s, level1, (1, 1))
         no_turns = turns_readout(s.shot())
 
@@ -1123,10 +1129,8 @@ def gp2x_has_no_undo(options):
     try:
         s.start_game()
         screens = s.screens
-        s.wait_for_screen("the title screen", screens.title(0))
-        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
         level1 = TWO_TURNS.board()
-        skip_wait(s, screens.play(level1, (0, 0)))
+        start_first_level(s, level1)
         steer_cursor(s, level1, (1, 1))
         down = level1.moved((1, 1), (1, 3))
         push(s, "Return", "Down", screens.play(down, (1, 3)))
