@@ -148,7 +148,8 @@ bool operator==(const LevelPosition& a, const LevelPosition& b)
 
 PushTransition pushTransition(const Layer& groundLayer, const LevelPosition& from, Direction dir, bool cursorFollows)
 {
-    PushTransition transition{from, tracePush(Board{groundLayer, from.blockLayer}, from.cursor.column, from.cursor.row, dir)};
+    const Board board{groundLayer, from.blockLayer};
+    PushTransition transition{from, tracePush(board, from.cursor.column, from.cursor.row, dir)};
     const PushTrace& trace = transition.trace;
     if (trace.legs.empty())
         return transition;

@@ -304,7 +304,8 @@ TEST(ButtonLayouts, AreFoundByNameAndTheDefaultIsGp2x)
         EXPECT_EQ(findButtonLayout(layout.name), &layout);
         // Every entry drives a slot of the control list: the state has no room for any other.
         auto expectSlot = [&](int slot, const char* label) {
-            EXPECT_TRUE(slot >= 0 && slot < ControlSlotCount) << layout.name << ": " << label << " drives slot " << slot;
+            EXPECT_TRUE(slot >= 0 && slot < ControlSlotCount)
+                << layout.name << ": " << label << " drives slot " << slot;
         };
         for (int k = 0; k < layout.keyCount; ++k)
             expectSlot(layout.keys[k].slot, layout.keys[k].label);

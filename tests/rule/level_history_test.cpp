@@ -73,7 +73,8 @@ TEST(PushTransition, TheTurnCountStopsAt999)
 {
     const Board board = boardFromRows(ThroughArrows);
     for (const uint16_t turns : {997, 998, 999}) {
-        const PushTransition transition = pushTransition(board.groundLayer, startOf(board, {5, 2}, turns), DirLeft, false);
+        const PushTransition transition =
+            pushTransition(board.groundLayer, startOf(board, {5, 2}, turns), DirLeft, false);
         EXPECT_EQ(transition.after.turnCount, MaxTurnCount) << "from " << turns;
     }
 }

@@ -58,8 +58,9 @@ DINGUX_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
 # The default layout's keys: Escape opens the menu, Space pushes, Return pushes and follows.
 GP2X_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
              "menu": "esc", "push": "spc", "push-follow": "ret"}
-# The console's joystick buttons: 0 up, 2 left, 4 down, 6 right, 13 B, 14 X, 15 Y.
-GP2X_BUTTONS = {"up": 0, "left": 2, "down": 4, "right": 6, "push-follow": 13, "push": 14, "menu": 15}
+# The console's joystick buttons: 0 up, 2 left, 4 down, 6 right, 13 B, 14 X, 15 Y; and A (12),
+# which drives nothing in gp2x (no undo on the console's table).
+GP2X_BUTTONS = {"up": 0, "left": 2, "down": 4, "right": 6, "push-follow": 13, "push": 14, "menu": 15, "a": 12}
 
 
 class Qmp:
@@ -498,6 +499,12 @@ def scenario(s, options):
     wg.steer_cursor(s, level1, (1, 1))
     down = level1.moved((1, 1), (1, 3))
     wg.push(s, "Return", "Down", screens.play(down, (1, 3)))
+    if type(s.inputs) is Pad:  # A (12) takes nothing back in gp2x
+        s.inputs.send(["a"], True)
+        time.sleep(0.3)
+        s.inputs.send(["a"], False)
+        time.sleep(1.5)
+        s.wait_for_screen("the board after A, which does nothing", screens.play(down, (1, 3)), 5)
     right = down.moved((1, 3), (3, 3))
     with_panel = screens.play(right, (3, 3), "record")
     wg.push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
