@@ -4,7 +4,9 @@
 #   ./play.sh             the game in a window enlarged three times
 #   ./play.sh --scale N   enlarged N times (1 to 8)
 #   ./play.sh --plain     plain SDL 1.2 at the console's own 320x240
-#   ./play.sh --buttons L the button layout L, gp2x (default), dingux or miyoo (docs/controls.md)
+#   ./play.sh --buttons L the button layout L: pc (the default here: more keys, an
+#                         Xbox-style pad), gp2x, dingux or miyoo
+#                         (docs/controls.md)
 #   ./play.sh --binary P  start the already built program P in the current directory,
 #                         without installing or building (the whole-game tests use this)
 # To leave, press Escape and choose "Reboot", or "reboot" on the title. The game ignores
@@ -18,14 +20,15 @@ cd "$(dirname "$0")"
 scale=3
 plain=0
 binary=""
-game_arguments=()
+# A desktop player gets the desktop's layout unless they name another; the program's own default is gp2x.
+game_arguments=(--buttons pc)
 while [ $# -gt 0 ]; do
   case "$1" in
     --scale) scale="${2:-}"; shift; [ $# -gt 0 ] && shift ;;
     --scale=*) scale="${1#--scale=}"; shift ;;
     --plain) plain=1; shift ;;
     --buttons)
-      if [ $# -lt 2 ]; then echo "play.sh: --buttons needs a layout: gp2x, dingux or miyoo" >&2; exit 2; fi
+      if [ $# -lt 2 ]; then echo "play.sh: --buttons needs a layout: pc, gp2x, dingux or miyoo" >&2; exit 2; fi
       game_arguments=(--buttons "$2"); shift 2 ;;
     --buttons=*) game_arguments=(--buttons "${1#--buttons=}"); shift ;;
     --binary)

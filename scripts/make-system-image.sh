@@ -21,7 +21,9 @@
 #           /media/home, in memory
 #   armel   the unpacked folder bundle on the first virtio disk (ext4), mounted writable
 #           at /media/card; the pad program, when the bundle folder holds
-#           test-pad/uinput-pad, reads its commands from the virtio serial port "pad".
+#           test-pad/uinput-pad, reads its commands from the virtio serial port "pad";
+#           the words in test-pad/pad-options go to the pad program, those in
+#           test-pad/game-options to the game's launcher.
 #           Or MiyooCFW's card, when the disk holds gmenu2x/sections/games/glissade.lnk:
 #           mounted writable at /mnt, where opkg put the package, and the game started
 #           by the link's exec line, as MiyooCFW's menu starts it
@@ -136,7 +138,10 @@ if [ -f /media/card/gmenu2x/sections/games/glissade.lnk ]; then
 fi
 if [ -x /media/card/test-pad/uinput-pad ]; then
   pad_port=$(ls /dev/vport*p* 2>/dev/null | head -n 1)
-  /media/card/test-pad/uinput-pad "$pad_port" > /tmp/pad.log 2>&1 &
+  # Words for the pad program (--xpad) and for the game's launcher (--buttons pc), when the test gives them.
+  pad_options=$(cat /media/card/test-pad/pad-options 2>/dev/null)
+  game_options=$(cat /media/card/test-pad/game-options 2>/dev/null)
+  /media/card/test-pad/uinput-pad $pad_options "$pad_port" > /tmp/pad.log 2>&1 &
   # The library looks for joysticks once, as the game starts.
   i=0
   while ! grep -q '^ready' /tmp/pad.log && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
@@ -167,7 +172,7 @@ $mount_game
 say "booted \$(cut -d' ' -f1 /proc/uptime) s"
 
 cd "\$game_folder"
-setsid \$launch > /tmp/game.log 2>&1 < /dev/null &
+setsid \$launch \$game_options > /tmp/game.log 2>&1 < /dev/null &
 pid=\$!
 say "started \$pid at \$(cut -d" " -f1 /proc/uptime) s"
 while [ -d /proc/\$pid ]; do

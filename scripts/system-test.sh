@@ -11,6 +11,8 @@
 #                                   built here with the cross compiler, makes inside the
 #                                   guest; then the MiyooCFW package on the same board, as
 #                                   MiyooCFW's card and menu hold it, driven by its keys
+#                                   then booted again in the pc layout, with the pad
+#                                   program making an Xbox-style pad as xpad reports it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,10 +34,14 @@ else
   mkdir -p "$(dirname "$pad")"
   # Static, so that it needs nothing of the guest's initramfs.
   arm-linux-gnueabi-gcc -std=c11 -O2 -Wall -Wextra -static -o "$pad" tests/system/uinput_pad.c
-  medium=(--bundle "dist/glissade-$(version_of armel)-armel.tar.gz" --pad "$pad"
-          --ipk "dist/glissade-$(version_of armel)-miyoo.ipk")
+  bundle_and_pad=(--bundle "dist/glissade-$(version_of armel)-armel.tar.gz" --pad "$pad")
+  medium=("${bundle_and_pad[@]}" --ipk "dist/glissade-$(version_of armel)-miyoo.ipk")
 fi
 echo "== Making the system image (build-system/$arch/)"
 bash scripts/make-system-image.sh "$arch"
 echo "== Booting the $arch console (built in $((SECONDS - started)) s)"
 python3 tests/system/booted_console.py "$arch" "${medium[@]}"
+if [ "$arch" = armel ]; then
+  echo "== Booting the armel console again: the pc layout with an Xbox-style pad"
+  python3 tests/system/booted_console.py armel "${bundle_and_pad[@]}" --buttons pc
+fi

@@ -108,13 +108,15 @@ PushOutcome resolvePush(const Board& board, int column, int row, Direction dir)
     return walkPush(board, column, row, dir, [](Direction) {}, [](int) {});
 }
 
-void applyPush(Board& board, int originCell, int finalCell)
+void applyPush(Layer& blockLayer, int originCell, int finalCell)
 {
     if (originCell == finalCell)
         return;
-    board.blockLayer[finalCell] = board.blockLayer[originCell];
-    board.blockLayer[originCell] = Empty;
+    blockLayer[finalCell] = blockLayer[originCell];
+    blockLayer[originCell] = Empty;
 }
+
+void applyPush(Board& board, int originCell, int finalCell) { applyPush(board.blockLayer, originCell, finalCell); }
 
 bool isSolvedBoard(const Board& board)
 {
@@ -145,4 +147,26 @@ Board startBoard(const Layer& cells)
     board.groundLayer = cells;
     splitLayers(board);
     return board;
+}
+
+bool operator==(const LevelPosition& a, const LevelPosition& b)
+{
+    return a.blockLayer == b.blockLayer && a.cursor == b.cursor && a.turnCount == b.turnCount;
+}
+
+PushTransition pushTransition(const Layer& groundLayer, const LevelPosition& from, Direction dir, bool cursorFollows)
+{
+    const Board board{groundLayer, from.blockLayer};
+    PushTransition transition{from, tracePush(board, from.cursor.column, from.cursor.row, dir)};
+    const PushTrace& trace = transition.trace;
+    if (trace.legs.empty())
+        return transition;
+    LevelPosition& after = transition.after;
+    applyPush(after.blockLayer, trace.originCell, trace.finalCell);
+    for (size_t leg = 0; leg < trace.legs.size(); ++leg)
+        if (after.turnCount < MaxTurnCount)
+            ++after.turnCount;
+    if (cursorFollows)
+        after.cursor = Cursor{cellColumn(trace.finalCell), cellRow(trace.finalCell)};
+    return transition;
 }

@@ -45,6 +45,7 @@ PushOutcome resolvePush(const Board& board, int column, int row, Direction dir);
 
 // Applies a worked-out push to the block layer: the block leaves its origin and stands on finalCell.
 void applyPush(Board& board, int originCell, int finalCell);
+void applyPush(Layer& blockLayer, int originCell, int finalCell);
 
 // Calls visit(next, turns) for every push of the board that moves a block, with the board it
 // leads to and what it costs: the moves of a plain search over whole boards.
@@ -79,3 +80,26 @@ constexpr uint16_t MaxTurnCount = 999;
 
 // A count beats the stored record when there is none yet (0) or the record is higher.
 constexpr bool isNewRecord(uint16_t turns, uint16_t record) { return record == 0 || record > turns; }
+
+// The part of a level in play that pushes change: where the blocks stand, the cursor and the
+// turns counted so far. The ground stays the level's own from its start to its end.
+struct LevelPosition {
+    Layer blockLayer{};
+    Cursor cursor;
+    uint16_t turnCount = 0;
+};
+
+constexpr bool operator==(const Cursor& a, const Cursor& b) { return a.column == b.column && a.row == b.row; }
+bool operator==(const LevelPosition& a, const LevelPosition& b);
+
+// A push command worked out whole: the position it leads to, and the legs the block takes on
+// the way, which the game plays back cell by cell. No legs: nothing moved, and after is the
+// position it started from.
+struct PushTransition {
+    LevelPosition after;
+    PushTrace trace;
+};
+
+// The push of the block under the cursor in dir: each leg adds a turn (the count stops at
+// MaxTurnCount), and when the cursor follows it ends on the block's last cell.
+PushTransition pushTransition(const Layer& groundLayer, const LevelPosition& from, Direction dir, bool cursorFollows);

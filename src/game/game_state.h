@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/history.h"
 #include "data/pack_list.h"
 #include "data/records.h"
 #include "gfx/image_set.h"
@@ -17,6 +18,7 @@ struct GameState {
     Board board;
     Cursor cursor;
     uint16_t turnCount = 0;
+    LevelHistory history;  // the steps taken since the level started, for undo
 
     // The packs and the open one.
     PackList packList;
@@ -44,6 +46,10 @@ extern GameState game;
 // The record of a level of the open pack, 0 (none) for any index outside the table.
 uint16_t recordOf(int32_t level);
 void setRecord(int32_t level, uint16_t turns);
+
+// The level on the board as a value, and back.
+LevelPosition positionInPlay();
+void putPositionInPlay(const LevelPosition& position);
 
 // Puts the game back to its program-start state, closing an open pack file.
 // Used by the tests, which run many scenarios in one process.

@@ -61,11 +61,21 @@ static void moveCursorPaced()
     game.cursor.row = wrapCursor(row);
 }
 
+// Held, undo steps back once per paced sample, as the cursor moves; the pass's own redraw
+// shows the position at once.
+static void undoPaced()
+{
+    if (!pacedSampleDue(game.lastInputTick, PlayLoopPaceMs))
+        return;
+    takePacedSample(game.lastInputTick);
+    undoStep();
+}
+
 void carryOutMenuChoice(const GameMenuChoice& choice)
 {
     switch (choice.line) {
     case MenuSaveRecords: saveRecords(); break;
-    case MenuRestartLevel: startLevel(game.levelIndex); break;
+    case MenuRestartLevel: restartLevel(); break;
     case MenuPackLine:
         // The pack line with the open pack still shown is the way back to the game.
         if (choice.shownPack != game.packIndex) {
@@ -88,7 +98,9 @@ void playLoopPass()
     } else if (held(CtlPrevLevel) && held(CtlNextLevel)) {
         exitToSystemMenu();
     } else if (held(CtlRestart)) {
-        startLevel(game.levelIndex);
+        restartLevel();
+    } else if (held(CtlUndo)) {
+        undoPaced();
     } else if (held(CtlMenu)) {
         carryOutMenuChoice(runGameMenu());
     } else if (held(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {

@@ -9,8 +9,6 @@
 #include "gfx/layout.h"
 #include "input/controls.h"
 
-int slideDistance(int col, int row, Direction dir) { return slideDistance(game.board, col, row, dir); }
-
 static void stepBlock(int from, int to, Direction dir, int32_t mode)
 {
     if (mode == FollowMode) {
@@ -25,9 +23,9 @@ static void stepBlock(int from, int to, Direction dir, int32_t mode)
     presentBoard();
 }
 
-void slideBlock(Direction dir, int32_t mode)
+// Shows the legs of a worked-out push one cell at a time, as the player sees it slide.
+static void playBack(const PushTrace& trace, int32_t mode)
 {
-    const PushTrace trace = tracePush(game.board, game.cursor.column, game.cursor.row, dir);
     int at = trace.originCell;
     for (const PushLeg& leg : trace.legs) {
         if (game.turnCount < MaxTurnCount)
@@ -37,6 +35,17 @@ void slideBlock(Direction dir, int32_t mode)
             at = cell;
         }
     }
+}
+
+void slideBlock(Direction dir, int32_t mode)
+{
+    const LevelPosition before = positionInPlay();
+    const PushTransition transition = pushTransition(game.board.groundLayer, before, dir, mode == FollowMode);
+    if (!transition.trace.legs.empty())
+        rememberPosition(game.history, before);
+    playBack(transition.trace, mode);
+    // The playback has arrived where the rule said; the position in play is that value.
+    putPositionInPlay(transition.after);
     // Without a level in play (a pack that did not open or has no levels) there is nothing to complete.
     if (levelInPlay() && isSolved())
         completeLevel();

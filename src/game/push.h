@@ -8,11 +8,10 @@
 // The cursor follows the pushed block in this push mode; any other mode leaves it in place.
 constexpr int32_t FollowMode = 1;
 
-// How many cells the block at (col, row) of the current board can travel in dir.
-int slideDistance(int col, int row, Direction dir);
-
-// Pushes the block under the cursor in dir, shows every cell step, counts the turns
-// (never past 999) and then runs the completion check, also when nothing moved.
+// Pushes the block under the cursor in dir: the rule works the push out, its legs are shown
+// cell by cell with the turns counted as they start (never past 999), a push that moved a
+// block becomes a step of the level's history, and the completion check runs, also when
+// nothing moved.
 void slideBlock(Direction dir, int32_t mode);
 
 // 1 when every coloured ball of the current board carries a block of its colour, else 0.

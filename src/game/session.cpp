@@ -88,12 +88,40 @@ bool setUpLevel(int32_t n)
     return true;
 }
 
+static void showTitlePlateAndWait()
+{
+    showTitlePlate();
+    waitOrSkip(game.controls, *game.buttonLayout, TitlePlateMs);
+}
+
 void startLevel(int32_t n)
 {
     if (!setUpLevel(n))
         return;
-    showTitlePlate();
-    waitOrSkip(game.controls, *game.buttonLayout, TitlePlateMs);
+    forgetHistory(game.history);
+    showTitlePlateAndWait();
+}
+
+void restartLevel()
+{
+    const LevelPosition before = positionInPlay();
+    const Layer groundBefore = game.board.groundLayer;
+    if (!setUpLevel(game.levelIndex))
+        return;
+    if (game.board.groundLayer != groundBefore)
+        forgetHistory(game.history);  // the pack file changed under the game: the old steps fit no more
+    else if (!(positionInPlay() == before))
+        rememberPosition(game.history, before);  // a restart at the start changes nothing to take back
+    showTitlePlateAndWait();
+}
+
+bool undoStep()
+{
+    LevelPosition before;
+    if (!takeBackPosition(game.history, before))
+        return false;
+    putPositionInPlay(before);
+    return true;
 }
 
 void saveRecords()

@@ -21,7 +21,17 @@ bool levelInPlay();
 
 // Puts level n of the open pack on the board with the turn count at 0 and shows
 // its title plate for up to 3000 ms. Does nothing when no pack is open or n is no level of it.
+// The level's history starts empty.
 void startLevel(int32_t n);
+
+// Starts the level in play afresh, as startLevel does, but as a step of its history: undo
+// brings back the position from before the restart.
+void restartLevel();
+
+// Takes back the last step of the level's history (a push that moved a block, or a restart):
+// the blocks, the cursor and the turn count are as they were before it. False, with nothing
+// changed, at the level's start.
+bool undoStep();
 
 // The board part of starting a level, without drawing: false when no level was set up.
 bool setUpLevel(int32_t n);

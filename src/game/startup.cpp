@@ -114,22 +114,29 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv, const Butt
     return RunTheGame;
 }
 
-// One layout's tables: for each control, its keys and its joystick buttons.
+// The labels of a table's entries that drive the slot, joined by ", ".
+template <typename Entry>
+static void addLabels(std::string& labels, const Entry* table, int count, int slot)
+{
+    for (int i = 0; i < count; ++i)
+        if (table[i].slot == slot)
+            labels += (labels.empty() ? "" : ", ") + std::string(table[i].label);
+}
+
+// One layout's tables: for each control, its keys and what drives it on a joystick.
 static void printLayout(FILE* out, const ButtonLayout& layout)
 {
     std::fprintf(out, "\n%s: %s\n", layout.name, layout.summary);
-    std::fprintf(out, "  %-34s %-24s %s\n", "control", "key", "joystick button");
-    for (int slot = CtlLeft; slot <= CtlNextLevel; ++slot) {
+    std::fprintf(out, "  %-34s %-24s %s\n", "control", "key", "joystick");
+    for (const Control& control : Controls) {
         std::string keys;
-        std::string buttons;
-        for (int i = 0; i < layout.keyCount; ++i)
-            if (layout.keys[i].slot == slot)
-                keys += (keys.empty() ? "" : ", ") + std::string(layout.keys[i].label);
-        for (int i = 0; i < layout.buttonCount; ++i)
-            if (layout.buttons[i].slot == slot)
-                buttons += (buttons.empty() ? "" : ", ") + std::string(layout.buttons[i].label);
-        std::fprintf(out, "  %-34s %-24s %s\n", slotDescription(slot), keys.empty() ? "-" : keys.c_str(),
-                     buttons.empty() ? "-" : buttons.c_str());
+        std::string joystick;
+        addLabels(keys, layout.keys, layout.keyCount, control.slot);
+        addLabels(joystick, layout.buttons, layout.buttonCount, control.slot);
+        addLabels(joystick, layout.hats, layout.hatCount, control.slot);
+        addLabels(joystick, layout.axes, layout.axisCount, control.slot);
+        std::fprintf(out, "  %-34s %-24s %s\n", control.description, keys.empty() ? "-" : keys.c_str(),
+                     joystick.empty() ? "-" : joystick.c_str());
     }
     std::fprintf(out, "  Nothing: %s.\n", layout.ignored);
 }
@@ -142,12 +149,13 @@ void printHelp(FILE* out)
                  "Glissade, the sliding-block puzzle. It runs in the folder it is started in: it reads\n"
                  "kubrill/ (the pack list, the level packs and the records) and %s there.\n"
                  "\n"
-                 "  --buttons LAYOUT  which keys and buttons drive the game: %s (default gp2x)\n"
+                 "  --buttons LAYOUT  which keys and buttons drive the game: %s (default gp2x;\n"
+                 "                    ./play.sh and the desktop's glissade command choose pc)\n"
                  "  -h, --help        show this help and exit\n"
                  "\n"
                  "Controls act while held. Hold a push control with a direction to push the block under\n"
-                 "the cursor. To leave, choose \"Reboot\" in the in-game menu or \"reboot\" on the title,\n"
-                 "or hold previous and next level together.\n",
+                 "the cursor; undo takes back the last push or restart. To leave, choose \"Reboot\" in\n"
+                 "the in-game menu or \"reboot\" on the title, or hold previous and next level together.\n",
                  FontFileName, layoutNames(", ").c_str());
     for (int i = 0; i < ButtonLayoutCount; ++i)
         printLayout(out, *ButtonLayouts[i]);

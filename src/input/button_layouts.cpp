@@ -9,19 +9,21 @@
 
 namespace {
 
-// The desktop's keyboard, which the GP2X build reads as well.
-const Binding Gp2xKeys[] = {
-    {SDLK_LEFT, CtlLeft, "Left"},
-    {SDLK_UP, CtlUp, "Up"},
-    {SDLK_DOWN, CtlDown, "Down"},
-    {SDLK_RIGHT, CtlRight, "Right"},
-    {SDLK_ESCAPE, CtlMenu, "Escape"},
-    {SDLK_SPACE, CtlPush, "Space"},
-    {SDLK_RETURN, CtlPushFollow, "Return"},
-};
+// The desktop's keyboard, which the GP2X build reads as well: the entries of a key table,
+// so that the pc layout's table can start from them.
+#define GP2X_KEYBOARD                      \
+    {SDLK_LEFT, CtlLeft, "Left"},          \
+    {SDLK_UP, CtlUp, "Up"},                \
+    {SDLK_DOWN, CtlDown, "Down"},          \
+    {SDLK_RIGHT, CtlRight, "Right"},       \
+    {SDLK_ESCAPE, CtlMenu, "Escape"},      \
+    {SDLK_SPACE, CtlPush, "Space"},        \
+    {SDLK_RETURN, CtlPushFollow, "Return"}
+
+const Binding Gp2xKeys[] = {GP2X_KEYBOARD};
 
 // The GP2X's joystick driver numbers its buttons 0 to 18; the diagonals (1, 3, 5, 7),
-// A (12) and everything above Y (15) drive nothing. Every layout reads joysticks this way.
+// A (12) and everything above Y (15) drive nothing. gp2x and dingux read joysticks this way.
 const Binding ConsoleButtons[] = {
     {0, CtlUp, "0 (Up)"},
     {2, CtlLeft, "2 (Left)"},
@@ -36,8 +38,8 @@ const Binding ConsoleButtons[] = {
     {15, CtlMenu, "15 (Y)"},
 };
 
-// The OpenDingux family sends its buttons as these keys; each drives its button's slot.
-// A (Left Ctrl) is left out, as on the GP2X.
+// The OpenDingux family sends its buttons as these keys; each drives its button's slot,
+// and A (Left Ctrl), which the GP2X's table leaves out, takes back a step.
 const Binding DinguxKeys[] = {
     {SDLK_LEFT, CtlLeft, "Left (pad)"},
     {SDLK_UP, CtlUp, "Up (pad)"},
@@ -50,6 +52,47 @@ const Binding DinguxKeys[] = {
     {SDLK_RETURN, CtlStart, "Return (Start)"},
     {SDLK_TAB, CtlPrevLevel, "Tab (L)"},
     {SDLK_BACKSPACE, CtlNextLevel, "Backspace (R)"},
+    {SDLK_LCTRL, CtlUndo, "Left Ctrl (A)"},
+};
+
+// The desktop: the GP2X's keys, and keys for what the GP2X's table leaves to its buttons.
+const Binding PcKeys[] = {
+    GP2X_KEYBOARD,
+    {SDLK_r, CtlRestart, "R"},
+    {SDLK_PAGEUP, CtlPrevLevel, "Page Up"},
+    {SDLK_PAGEDOWN, CtlNextLevel, "Page Down"},
+    {SDLK_u, CtlUndo, "U"},
+    {SDLK_z, CtlUndo, "Z"},
+    {SDLK_BACKSPACE, CtlUndo, "Backspace"},
+};
+
+// An Xbox-style pad as Linux's driver numbers it for the library: A, B, X, Y, LB, RB, Back,
+// Start, then Guide and the stick clicks (8 to 10), which drive nothing.
+const Binding PcButtons[] = {
+    {0, CtlPush, "0 (A)"},
+    {1, CtlPushFollow, "1 (B)"},
+    {2, CtlUndo, "2 (X)"},
+    {3, CtlMenu, "3 (Y)"},
+    {4, CtlPrevLevel, "4 (LB)"},
+    {5, CtlNextLevel, "5 (RB)"},
+    {6, CtlRestart, "6 (Back)"},
+    {7, CtlStart, "7 (Start)"},
+};
+
+// The pad's d-pad, which the driver reports as hat 0.
+const HatBinding PcHats[] = {
+    {0, SDL_HAT_LEFT, CtlLeft, "hat 0 left"},
+    {0, SDL_HAT_UP, CtlUp, "hat 0 up"},
+    {0, SDL_HAT_DOWN, CtlDown, "hat 0 down"},
+    {0, SDL_HAT_RIGHT, CtlRight, "hat 0 right"},
+};
+
+// The pad's left stick: axis 0 across, axis 1 down.
+const AxisBinding PcAxes[] = {
+    {0, -1, CtlLeft, "axis 0 left"},
+    {1, -1, CtlUp, "axis 1 up"},
+    {1, +1, CtlDown, "axis 1 down"},
+    {0, +1, CtlRight, "axis 0 right"},
 };
 
 // MiyooCFW (Bittboy, PocketGo, Powkiddy V90, Q90, Q20) sends its buttons as keys too, other
@@ -63,7 +106,7 @@ const Binding MiyooKeys[] = {
     {SDLK_LSHIFT, CtlPush, "Left Shift (X)"},
     {SDLK_LCTRL, CtlPushFollow, "Left Ctrl (B)"},
     {SDLK_SPACE, CtlMenu, "Space (Y)"},
-    // A (Left Alt) is left idle: it becomes undo once the game has an undo control.
+    {SDLK_LALT, CtlUndo, "Left Alt (A)"},
     {SDLK_ESCAPE, CtlRestart, "Escape (Select)"},
     {SDLK_RETURN, CtlStart, "Return (Start)"},
     {SDLK_TAB, CtlPrevLevel, "Tab (L1)"},
@@ -95,7 +138,7 @@ const ButtonLayout DinguxLayout = {
     countOf(DinguxKeys),
     ConsoleButtons,
     countOf(ConsoleButtons),
-    "Left Ctrl (A); joystick buttons as in gp2x",
+    "other keys; joystick buttons as in gp2x",
 };
 
 const ButtonLayout MiyooLayout = {
@@ -105,10 +148,24 @@ const ButtonLayout MiyooLayout = {
     countOf(MiyooKeys),
     ConsoleButtons,
     countOf(ConsoleButtons),
-    "Left Alt (A), Page Up (L2), Page Down (R2); joystick buttons as in gp2x",
+    "Page Up (L2), Page Down (R2); joystick buttons as in gp2x",
 };
 
-const ButtonLayout* const ButtonLayouts[] = {&Gp2xLayout, &DinguxLayout, &MiyooLayout};
+const ButtonLayout PcLayout = {
+    "pc",
+    "the PC keyboard with undo, restart and level keys, and an Xbox-style pad",
+    PcKeys,
+    countOf(PcKeys),
+    PcButtons,
+    countOf(PcButtons),
+    "other keys; pad buttons 8 (Guide), 9 and 10 (stick clicks) and above; other hats and axes",
+    PcHats,
+    countOf(PcHats),
+    PcAxes,
+    countOf(PcAxes),
+};
+
+const ButtonLayout* const ButtonLayouts[] = {&Gp2xLayout, &DinguxLayout, &MiyooLayout, &PcLayout};
 const int ButtonLayoutCount = countOf(ButtonLayouts);
 
 const ButtonLayout* findButtonLayout(const char* name)
@@ -117,22 +174,4 @@ const ButtonLayout* findButtonLayout(const char* name)
         if (std::strcmp(ButtonLayouts[i]->name, name) == 0)
             return ButtonLayouts[i];
     return nullptr;
-}
-
-const char* slotDescription(int slot)
-{
-    switch (slot) {
-    case CtlLeft: return "left";
-    case CtlUp: return "up";
-    case CtlDown: return "down";
-    case CtlRight: return "right";
-    case CtlMenu: return "in-game menu";
-    case CtlPush: return "push, cursor stays; choose; skip";
-    case CtlPushFollow: return "push, cursor follows";
-    case CtlRestart: return "restart level";
-    case CtlStart: return "nothing (Start)";
-    case CtlPrevLevel: return "previous level (with next: leave)";
-    case CtlNextLevel: return "next level (solved ones only)";
-    default: return "nothing";
-    }
 }

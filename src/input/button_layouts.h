@@ -11,8 +11,25 @@ struct Binding {
     const char* label;
 };
 
-// A layout is a key table and a button table, chosen once at start-up. Keys and buttons
-// missing from its tables drive nothing.
+// One direction of a joystick's hat (a d-pad the driver reports as a hat: the library's
+// SDL_HAT_UP, SDL_HAT_RIGHT, SDL_HAT_DOWN or SDL_HAT_LEFT bit) and the slot it drives.
+struct HatBinding {
+    uint8_t hat;
+    uint8_t direction;
+    int slot;
+    const char* label;
+};
+
+// One side of a stick axis (negative -1, positive +1) and the slot it drives past half deflection.
+struct AxisBinding {
+    uint8_t axis;
+    int side;
+    int slot;
+    const char* label;
+};
+
+// A layout is a key table and a button table, chosen once at start-up, and the hats and axes
+// it reads. Keys, buttons, hats and axes missing from its tables drive nothing.
 struct ButtonLayout {
     const char* name;
     const char* summary;  // one line for the help text
@@ -21,6 +38,10 @@ struct ButtonLayout {
     const Binding* buttons;
     int buttonCount;
     const char* ignored;  // keys or buttons worth naming that drive nothing, for the help text
+    const HatBinding* hats = nullptr;
+    int hatCount = 0;
+    const AxisBinding* axes = nullptr;
+    int axisCount = 0;
 };
 
 // gp2x, the default: the PC keyboard and the GP2X's joystick buttons.
@@ -29,6 +50,8 @@ extern const ButtonLayout Gp2xLayout;
 extern const ButtonLayout DinguxLayout;
 // miyoo: MiyooCFW, whose buttons arrive as other keys than OpenDingux's.
 extern const ButtonLayout MiyooLayout;
+// pc: the desktop's keyboard with more keys, and an Xbox-style gamepad.
+extern const ButtonLayout PcLayout;
 
 // Every layout, the default first.
 extern const ButtonLayout* const ButtonLayouts[];
@@ -36,6 +59,3 @@ extern const int ButtonLayoutCount;
 
 // The layout of that name, or nullptr when there is none.
 const ButtonLayout* findButtonLayout(const char* name);
-
-// The control a slot stands for, in words, for the help text ("push, cursor follows").
-const char* slotDescription(int slot);

@@ -34,6 +34,41 @@ void applyButton(ControlState& controls, const ButtonLayout& layout, uint8_t but
         controls[slot] = value;
 }
 
+void applyHat(ControlState& controls, const ButtonLayout& layout, uint8_t hat, uint8_t position)
+{
+    for (int i = 0; i < layout.hatCount; ++i)
+        if (layout.hats[i].hat == hat)
+            controls[layout.hats[i].slot] = (position & layout.hats[i].direction) ? 1 : 0;
+}
+
+// Half of the library's axis range: past it a stick holds its direction.
+constexpr int HalfDeflection = 16384;
+
+// Where each axis stood at its last event: -1 past half on the negative side, +1 on the
+// positive side, 0 between. A stick at rest keeps sending the small movements of its
+// springs; only a change of side may touch a slot, or they would release a direction held
+// on the d-pad or the keyboard. The axes of every joystick share it, as their buttons share slots.
+static int8_t axisSides[256];
+
+void applyAxis(ControlState& controls, const ButtonLayout& layout, uint8_t axis, int16_t value)
+{
+    const int8_t side = value < -HalfDeflection ? -1 : value > HalfDeflection ? 1 : 0;
+    if (side == axisSides[axis])
+        return;
+    axisSides[axis] = side;
+    for (int i = 0; i < layout.axisCount; ++i)
+        if (layout.axes[i].axis == axis)
+            controls[layout.axes[i].slot] = layout.axes[i].side == side ? 1 : 0;
+}
+
+const char* slotDescription(int slot)
+{
+    for (const Control& control : Controls)
+        if (control.slot == slot)
+            return control.description;
+    return "nothing";
+}
+
 void pollControls(ControlState& controls, const ButtonLayout& layout)
 {
     SDL_Event event;
@@ -43,7 +78,9 @@ void pollControls(ControlState& controls, const ButtonLayout& layout)
         case SDL_KEYUP: applyKey(controls, layout, event.key.keysym.sym, 0); break;
         case SDL_JOYBUTTONDOWN: applyButton(controls, layout, event.jbutton.button, 1); break;
         case SDL_JOYBUTTONUP: applyButton(controls, layout, event.jbutton.button, 0); break;
-        default: break;  // mouse, axes, window and quit requests are dropped
+        case SDL_JOYHATMOTION: applyHat(controls, layout, event.jhat.hat, event.jhat.value); break;
+        case SDL_JOYAXISMOTION: applyAxis(controls, layout, event.jaxis.axis, event.jaxis.value); break;
+        default: break;  // mouse, balls, window and quit requests are dropped
         }
     }
 }

@@ -3,13 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "input/button_layouts.h"
-
-constexpr int ControlSlotCount = 20;
-
-// A slot holds 1 while its key or button is held, else 0.
-using ControlState = std::array<int32_t, ControlSlotCount>;
 
 enum ControlSlot : int {
     CtlLeft = 0,
@@ -23,7 +19,37 @@ enum ControlSlot : int {
     CtlStart = 8,
     CtlPrevLevel = 9,
     CtlNextLevel = 10,
+    CtlUndo = 11,
 };
+
+// Every control, in slot order, with what it does in words. The slot count, the help text
+// and the tests that walk every control all read this list.
+struct Control {
+    ControlSlot slot;
+    const char* description;
+};
+inline constexpr Control Controls[] = {
+    {CtlLeft, "left"},
+    {CtlUp, "up"},
+    {CtlDown, "down"},
+    {CtlRight, "right"},
+    {CtlMenu, "in-game menu"},
+    {CtlPush, "push, cursor stays; choose; skip"},
+    {CtlPushFollow, "push, cursor follows"},
+    {CtlRestart, "restart level"},
+    {CtlStart, "nothing (Start)"},
+    {CtlPrevLevel, "previous level (with next: leave)"},
+    {CtlNextLevel, "next level (solved ones only)"},
+    {CtlUndo, "undo the last push or restart"},
+};
+
+constexpr int ControlSlotCount = static_cast<int>(std::size(Controls));
+
+// A slot holds 1 while its key or button is held, else 0.
+using ControlState = std::array<int32_t, ControlSlotCount>;
+
+// The control a slot stands for, in words, for the help text ("push, cursor follows").
+const char* slotDescription(int slot);
 
 // Paced loops act when more than this many milliseconds have passed since lastInputTick.
 constexpr uint32_t PlayLoopPaceMs = 75;
@@ -37,6 +63,13 @@ int slotForButton(const ButtonLayout& layout, uint8_t button);
 
 void applyKey(ControlState& controls, const ButtonLayout& layout, int32_t key, int32_t value);
 void applyButton(ControlState& controls, const ButtonLayout& layout, uint8_t button, int32_t value);
+// A hat's new position (the library's SDL_HAT_* bits) drives its slots in the layout: each
+// slot of the hat holds while its direction is among the bits.
+void applyHat(ControlState& controls, const ButtonLayout& layout, uint8_t hat, uint8_t position);
+// A stick axis drives its slots past half deflection. Only a crossing of the half way changes
+// a slot, so a stick resting near the middle, which still sends small movements, does not
+// release a direction held on the pad or the keyboard.
+void applyAxis(ControlState& controls, const ButtonLayout& layout, uint8_t axis, int16_t value);
 
 // Drains the event queue into the control state, by the layout's tables; never blocks.
 // Quit requests are ignored.

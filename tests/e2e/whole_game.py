@@ -1061,8 +1061,8 @@ def dingux_buttons(options):
 
 def miyoo_buttons(options):
     """The miyoo layout, MiyooCFW's buttons as the keys it sends, crossed against dingux's:
-    X (Left Shift) chooses, cuts waits short and pushes; A (Left Alt), Start (Return), L2
-    (Page Up) and R2 (Page Down) push nothing; B (Left Ctrl) pushes with the cursor
+    X (Left Shift) chooses, cuts waits short and pushes; A (Left Alt) takes a push back;
+    A, Start (Return), L2 (Page Up) and R2 (Page Down) push nothing; B (Left Ctrl) pushes with the cursor
     following; R1 (Backspace) refuses to skip an unsolved level and skips a solved one;
     Select (Escape) restarts; Y (Space) opens the menu; L1 (Tab) goes back a level; and L1
     with R1 leaves the game."""
@@ -1084,7 +1084,7 @@ def miyoo_buttons(options):
         choose(s, in_game_menu(s), key=x)
         s.wait_for_screen("the level after the menu", screens.play(level1, (1, 1)), 3)
 
-        # A, Start, L2 and R2 with Down only move the cursor.
+        # A (with nothing to take back), Start, L2 and R2 with Down only move the cursor.
         for idle in ("Alt_L", "Return", "Prior", "Next"):
             steer_cursor(s, level1, (1, 1))
             s.tap([idle, "Down"], CURSOR_TAP)
@@ -1094,9 +1094,11 @@ def miyoo_buttons(options):
             check(cell is not None and screens.play(level1, cell).matches(shot),
                   "%s with Down did more than move the cursor" % idle)
 
-        # X pushes and the cursor stays.
+        # X pushes and the cursor stays; A (Left Alt) takes the push back, and X pushes again.
         steer_cursor(s, level1, (1, 1))
         down = level1.moved((1, 1), (1, 3))
+        push(s, x, "Down", screens.play(down, (1, 1)))
+        tap_until(s, ["Alt_L"], MENU_TAP, screens.play(level1, (1, 1)).matches, attempts=10)
         push(s, x, "Down", screens.play(down, (1, 1)))
 
         # R1 on a level without a record: the no-skip panel, then the same board.
@@ -1120,8 +1122,106 @@ def miyoo_buttons(options):
         s.close()
 
 
+def turns_readout(shot):
+    """The pixels of the side panel's turn count."""
+    x, y = READOUTS["turns"]
+    return shot.region(x, y, SCREEN_W - x, TEXT_HEIGHT)
+
+
+def start_first_level(s, level):
+    """From the title, "start" and the first level's title plate skipped: the level in play."""
+    screens = s.screens
+    s.wait_for_screen("the title screen", screens.title(0))
+    choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+    skip_wait(s, screens.play(level, (0, 0)))
+
+
+def pc_keys(options):
+    """The pc layout's keys beyond the gp2x table: U undoes a push (the board, the turn count and
+    the cursor come back), R restarts and Backspace undoes the restart, Page Down refuses to skip
+    an unsolved level, Page Up goes back a level, and Page Up with Page Down leaves the game."""
+    s = Session(options, "pc_keys", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
+        screens = s.screens
+        level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
+        start_first_level(s, level1)
+        steer_cursor(s, level1, (1, 1))
+        no_turns = turns_readout(s.shot())
+
+        # A push with the cursor following, then U: the board, the count and the cursor as before.
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+        one_turn = turns_readout(s.shot())
+        check(one_turn != no_turns, "the turn count did not change with the push")
+        tap_until(s, ["u"], MENU_TAP,
+                  lambda shot: screens.play(level1, (1, 1)).matches(shot) and turns_readout(shot) == no_turns,
+                  attempts=10)
+
+        # R restarts; Backspace brings back the position from before the restart.
+        push(s, "space", "Down", screens.play(down, (1, 1)))
+        tap_until(s, ["r"], MENU_TAP, screens.play(level1, (1, 1), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level1, (1, 1)))
+        check(turns_readout(s.shot()) == no_turns, "the restart did not reset the turn count")
+        tap_until(s, ["BackSpace"], MENU_TAP,
+                  lambda shot: screens.play(down, (1, 1)).matches(shot) and turns_readout(shot) == one_turn,
+                  attempts=10)
+
+        # Page Down on a level without a record: "Can't skip this level!".
+        tap_until(s, ["Next"], MENU_TAP, screens.play(down, (1, 1), "noskip").matches, attempts=10)
+        s.wait_for_screen("the board after the no-skip panel", screens.play(down, (1, 1)), 5)
+
+        # Solved, the second level; Page Up goes back to the first.
+        steer_cursor(s, down, (1, 3))
+        solved = down.moved((1, 3), (3, 3))
+        record_panel = screens.play(solved, (1, 3), "record")
+        push(s, "space", "Right", record_panel, screens.play(solved, (1, 3)))
+        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        skip_wait(s, screens.play(level2, (1, 3)))
+        tap_until(s, ["Prior"], MENU_TAP, screens.play(level1, (1, 3), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level1, (1, 3)))
+
+        # Page Up with Page Down held together leaves the game, as L with R does.
+        s.press("Prior", "Next")
+        try:
+            check(s.wait_exit() == 0, "Page Up with Page Down did not end the game with status 0")
+        finally:
+            s.release("Prior", "Next")
+        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+    finally:
+        s.close()
+
+
+def gp2x_has_no_undo(options):
+    """The gp2x layout is the console's table: U and Backspace, undo in pc, do nothing; nor do
+    R, Page Up and Page Down."""
+    s = Session(options, "gp2x_has_no_undo", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        s.start_game()
+        screens = s.screens
+        level1 = TWO_TURNS.board()
+        start_first_level(s, level1)
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+        pushed = screens.play(down, (1, 3))
+        turns = turns_readout(s.shot())
+        for key in ("u", "BackSpace", "r", "Prior", "Next"):
+            s.tap([key], 0.3)  # several paced samples
+            time.sleep(0.3)
+            shot = s.shot()
+            if not pushed.matches(shot) or turns_readout(shot) != turns:
+                s.fail("%s changed the screen in gp2x" % key, shot)
+        open_game_menu(s, down, (1, 3))
+        choose_game_menu_line(s, 3)
+        check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
+    finally:
+        s.close()
+
+
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
-                                     enlarged_window, dingux_buttons, miyoo_buttons)}
+                                     enlarged_window, dingux_buttons, miyoo_buttons, pc_keys,
+                                     gp2x_has_no_undo)}
 
 
 def run_scenarios(scenarios, names, options):

@@ -111,7 +111,7 @@ TEST_F(ControlsTest, DinguxKeysSetTheirButtonsSlotWhileHeld)
         {"Start (Return) is Start, no push", SDLK_RETURN, {CtlStart}},
         {"L (Tab)", SDLK_TAB, {CtlPrevLevel}},
         {"R (Backspace)", SDLK_BACKSPACE, {CtlNextLevel}},
-        {"A (Left Ctrl)", SDLK_LCTRL, {}},
+        {"A (Left Ctrl) undoes", SDLK_LCTRL, {CtlUndo}},
         {"Right Shift", SDLK_RSHIFT, {}},
         {"Right Alt", SDLK_RALT, {}},
         {"Right Ctrl", SDLK_RCTRL, {}},
@@ -132,7 +132,7 @@ TEST_F(ControlsTest, MiyooKeysSetTheirButtonsSlotWhileHeld)
         {"X (Left Shift) pushes", SDLK_LSHIFT, {CtlPush}},
         {"B (Left Ctrl) pushes and follows", SDLK_LCTRL, {CtlPushFollow}},
         {"Y (Space) opens the menu, no push", SDLK_SPACE, {CtlMenu}},
-        {"A (Left Alt) is idle", SDLK_LALT, {}},
+        {"A (Left Alt) undoes", SDLK_LALT, {CtlUndo}},
         {"Select (Escape) restarts, no menu", SDLK_ESCAPE, {CtlRestart}},
         {"Start (Return) is Start, no push", SDLK_RETURN, {CtlStart}},
         {"L1 (Tab)", SDLK_TAB, {CtlPrevLevel}},
@@ -146,38 +146,171 @@ TEST_F(ControlsTest, MiyooKeysSetTheirButtonsSlotWhileHeld)
     });
 }
 
-TEST_F(ControlsTest, ConsoleButtonsSetTheirSlotWhileHeldInEveryLayout)
+// The desktop's keyboard: the gp2x keys and more.
+TEST_F(ControlsTest, PcKeysSetTheirSlotWhileHeld)
 {
-    const ControlCase cases[] = {
-        {"Up", 0, {CtlUp}},
-        {"Left", 2, {CtlLeft}},
-        {"Down", 4, {CtlDown}},
-        {"Right", 6, {CtlRight}},
-        {"Start", 8, {CtlStart}},
-        {"Select", 9, {CtlRestart}},
-        {"L", 10, {CtlPrevLevel}},
-        {"R", 11, {CtlNextLevel}},
-        {"B", 13, {CtlPushFollow}},
-        {"X", 14, {CtlPush}},
-        {"Y", 15, {CtlMenu}},
-        {"diagonal 1", 1, {}},
-        {"diagonal 3", 3, {}},
-        {"diagonal 5", 5, {}},
-        {"diagonal 7", 7, {}},
-        {"A", 12, {}},
-        {"volume 16", 16, {}},
-        {"button 18", 18, {}},
-        {"button 19", 19, {}},
-        {"button 255", 255, {}},
-    };
-    for (const ButtonLayout* layout : {&Gp2xLayout, &DinguxLayout, &MiyooLayout}) {
-        for (const ControlCase& c : cases) {
+    checkKeys(PcLayout, {
+        {"Left", SDLK_LEFT, {CtlLeft}},
+        {"Up", SDLK_UP, {CtlUp}},
+        {"Down", SDLK_DOWN, {CtlDown}},
+        {"Right", SDLK_RIGHT, {CtlRight}},
+        {"Escape", SDLK_ESCAPE, {CtlMenu}},
+        {"Space", SDLK_SPACE, {CtlPush}},
+        {"Return", SDLK_RETURN, {CtlPushFollow}},
+        {"U", SDLK_u, {CtlUndo}},
+        {"Z", SDLK_z, {CtlUndo}},
+        {"Backspace", SDLK_BACKSPACE, {CtlUndo}},
+        {"R", SDLK_r, {CtlRestart}},
+        {"Page Up", SDLK_PAGEUP, {CtlPrevLevel}},
+        {"Page Down", SDLK_PAGEDOWN, {CtlNextLevel}},
+        {"Tab", SDLK_TAB, {}},
+        {"Left Ctrl", SDLK_LCTRL, {}},
+        {"keypad Enter", SDLK_KP_ENTER, {}},
+        {"Delete", SDLK_DELETE, {}},
+        {"y", SDLK_y, {}},
+        {"unknown key symbol 0", 0, {}},
+    });
+}
+
+// The GP2X's joystick numbering, which gp2x, dingux and miyoo read.
+const std::vector<ControlCase> ConsoleButtonCases = {
+    {"Up", 0, {CtlUp}},
+    {"Left", 2, {CtlLeft}},
+    {"Down", 4, {CtlDown}},
+    {"Right", 6, {CtlRight}},
+    {"Start", 8, {CtlStart}},
+    {"Select", 9, {CtlRestart}},
+    {"L", 10, {CtlPrevLevel}},
+    {"R", 11, {CtlNextLevel}},
+    {"B", 13, {CtlPushFollow}},
+    {"X", 14, {CtlPush}},
+    {"Y", 15, {CtlMenu}},
+    {"diagonal 1", 1, {}},
+    {"diagonal 3", 3, {}},
+    {"diagonal 5", 5, {}},
+    {"diagonal 7", 7, {}},
+    {"A", 12, {}},
+    {"volume 16", 16, {}},
+    {"button 18", 18, {}},
+    {"button 19", 19, {}},
+    {"button 255", 255, {}},
+};
+
+// An Xbox-style pad as Linux's driver numbers it.
+const std::vector<ControlCase> PcButtonCases = {
+    {"A", 0, {CtlPush}},
+    {"B", 1, {CtlPushFollow}},
+    {"X", 2, {CtlUndo}},
+    {"Y", 3, {CtlMenu}},
+    {"LB", 4, {CtlPrevLevel}},
+    {"RB", 5, {CtlNextLevel}},
+    {"Back", 6, {CtlRestart}},
+    {"Start", 7, {CtlStart}},
+    {"Guide", 8, {}},
+    {"left stick click", 9, {}},
+    {"right stick click", 10, {}},
+    {"button 12", 12, {}},
+    {"button 14", 14, {}},
+    {"button 255", 255, {}},
+};
+
+// The button cases of each layout; a layout without cases here fails the test.
+const std::vector<ControlCase>* buttonCasesOf(const ButtonLayout& layout)
+{
+    if (&layout == &Gp2xLayout || &layout == &DinguxLayout || &layout == &MiyooLayout)
+        return &ConsoleButtonCases;
+    if (&layout == &PcLayout)
+        return &PcButtonCases;
+    return nullptr;
+}
+
+TEST_F(ControlsTest, JoystickButtonsSetTheirSlotWhileHeldInEveryLayout)
+{
+    for (int i = 0; i < ButtonLayoutCount; ++i) {
+        const ButtonLayout& layout = *ButtonLayouts[i];
+        const std::vector<ControlCase>* cases = buttonCasesOf(layout);
+        if (!cases) {
+            ADD_FAILURE() << layout.name << " has no button cases";
+            continue;
+        }
+        for (const ControlCase& c : *cases) {
             pushButton(static_cast<uint8_t>(c.code), true);
-            pollControls(game.controls, *layout);
-            EXPECT_EQ(heldSlots(), c.slots) << layout->name << ": button " << c.name << " pressed";
+            pollControls(game.controls, layout);
+            EXPECT_EQ(heldSlots(), c.slots) << layout.name << ": button " << c.name << " pressed";
             pushButton(static_cast<uint8_t>(c.code), false);
-            pollControls(game.controls, *layout);
-            EXPECT_EQ(heldSlots(), std::vector<int>{}) << layout->name << ": button " << c.name << " released";
+            pollControls(game.controls, layout);
+            EXPECT_EQ(heldSlots(), std::vector<int>{}) << layout.name << ": button " << c.name << " released";
+        }
+    }
+}
+
+void pushHat(uint8_t hat, uint8_t position)
+{
+    SDL_Event event{};
+    event.type = SDL_JOYHATMOTION;
+    event.jhat.hat = hat;
+    event.jhat.value = position;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+void pushAxis(uint8_t axis, int16_t value)
+{
+    SDL_Event event{};
+    event.type = SDL_JOYAXISMOTION;
+    event.jaxis.axis = axis;
+    event.jaxis.value = value;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+// One hat or axis event and the slots held after it, in pc; every other layout ignores them.
+struct MotionCase {
+    const char* name;
+    bool hat;
+    uint8_t number;
+    int value;
+    std::vector<int> pcSlots;
+};
+
+TEST_F(ControlsTest, HatsAndAxesDriveTheDirectionsOnlyWhereTheLayoutSaysSo)
+{
+    const MotionCase steps[] = {
+        {"hat 0 centred", true, 0, SDL_HAT_CENTERED, {}},
+        {"hat 0 left", true, 0, SDL_HAT_LEFT, {CtlLeft}},
+        {"hat 0 up and right", true, 0, SDL_HAT_RIGHTUP, {CtlUp, CtlRight}},
+        {"hat 0 down", true, 0, SDL_HAT_DOWN, {CtlDown}},
+        {"hat 1 left: another hat", true, 1, SDL_HAT_LEFT, {CtlDown}},
+        {"hat 0 centred again", true, 0, SDL_HAT_CENTERED, {}},
+        {"axis 0 centred", false, 0, 0, {}},
+        {"axis 0 full left", false, 0, -32768, {CtlLeft}},
+        {"axis 0 coming back, still past half", false, 0, -20000, {CtlLeft}},
+        {"axis 0 under half", false, 0, -16384, {}},
+        {"axis 0 full right", false, 0, 32767, {CtlRight}},
+        {"axis 0 centred", false, 0, 0, {}},
+        {"axis 1 up", false, 1, -30000, {CtlUp}},
+        {"axis 1 straight to down", false, 1, 30000, {CtlDown}},
+        {"axis 1 centred", false, 1, 100, {}},
+        {"axis 2 (the other stick) left", false, 2, -32768, {}},
+        {"axis 3 down", false, 3, 32767, {}},
+        // A stick resting near the middle still sends small movements: they leave the d-pad alone.
+        {"hat 0 left", true, 0, SDL_HAT_LEFT, {CtlLeft}},
+        {"axis 0 resting right of the middle", false, 0, 900, {CtlLeft}},
+        {"axis 0 resting left of the middle", false, 0, -900, {CtlLeft}},
+        {"hat 0 centred", true, 0, SDL_HAT_CENTERED, {}},
+        {"axis 2 centred", false, 2, 0, {}},
+        {"axis 3 centred", false, 3, 0, {}},
+    };
+    for (int i = 0; i < ButtonLayoutCount; ++i) {
+        const ButtonLayout& layout = *ButtonLayouts[i];
+        const bool readsThem = &layout == &PcLayout;
+        EXPECT_EQ(layout.hatCount > 0 && layout.axisCount > 0, readsThem) << layout.name;
+        game.controls.fill(0);
+        for (const MotionCase& step : steps) {
+            if (step.hat)
+                pushHat(step.number, static_cast<uint8_t>(step.value));
+            else
+                pushAxis(step.number, static_cast<int16_t>(step.value));
+            pollControls(game.controls, layout);
+            EXPECT_EQ(heldSlots(), readsThem ? step.pcSlots : std::vector<int>{}) << layout.name << ": " << step.name;
         }
     }
 }
@@ -188,12 +321,26 @@ TEST(ButtonLayouts, AreFoundByNameAndTheDefaultIsGp2x)
     EXPECT_EQ(findButtonLayout("gp2x"), &Gp2xLayout);
     EXPECT_EQ(findButtonLayout("dingux"), &DinguxLayout);
     EXPECT_EQ(findButtonLayout("miyoo"), &MiyooLayout);
-    for (const char* name : {"", "GP2X", "dingux ", "gcw0", "Miyoo", "miyoocfw"})
+    EXPECT_EQ(findButtonLayout("pc"), &PcLayout);
+    for (const char* name : {"", "GP2X", "dingux ", "gcw0", "Miyoo", "miyoocfw", "PC"})
         EXPECT_EQ(findButtonLayout(name), nullptr) << "'" << name << "'";
     // Every layout is listed, under a name of its own, and no key or button is bound twice.
     for (int i = 0; i < ButtonLayoutCount; ++i) {
         const ButtonLayout& layout = *ButtonLayouts[i];
         EXPECT_EQ(findButtonLayout(layout.name), &layout);
+        // Every entry drives a slot of the control list: the state has no room for any other.
+        auto expectSlot = [&](int slot, const char* label) {
+            EXPECT_TRUE(slot >= 0 && slot < ControlSlotCount)
+                << layout.name << ": " << label << " drives slot " << slot;
+        };
+        for (int k = 0; k < layout.keyCount; ++k)
+            expectSlot(layout.keys[k].slot, layout.keys[k].label);
+        for (int b = 0; b < layout.buttonCount; ++b)
+            expectSlot(layout.buttons[b].slot, layout.buttons[b].label);
+        for (int h = 0; h < layout.hatCount; ++h)
+            expectSlot(layout.hats[h].slot, layout.hats[h].label);
+        for (int a = 0; a < layout.axisCount; ++a)
+            expectSlot(layout.axes[a].slot, layout.axes[a].label);
         for (auto [table, count] : {std::pair{layout.keys, layout.keyCount}, std::pair{layout.buttons, layout.buttonCount}})
             for (int a = 0; a < count; ++a)
                 for (int b = a + 1; b < count; ++b)

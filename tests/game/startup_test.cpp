@@ -193,7 +193,10 @@ TEST_F(StartupTest, HelpListsEveryLayoutWithItsTables)
             EXPECT_NE(run.standardOutput.find(layout.buttons[b].label), std::string::npos) << layout.buttons[b].label;
     }
     EXPECT_NE(run.standardOutput.find("Left Ctrl (A)"), std::string::npos) << "the ignored A button is named";
-    EXPECT_NE(run.standardOutput.find("Left Alt (A)"), std::string::npos) << "the idle A button of miyoo is named";
+    EXPECT_NE(run.standardOutput.find("Left Alt (A)"), std::string::npos) << "the A button of miyoo is named";
+    for (const Control& control : Controls)
+        EXPECT_NE(run.standardOutput.find(std::string("  ") + control.description + " "), std::string::npos)
+            << "no line for " << control.description;
 }
 
 TEST_F(StartupTest, PreparesTheGameForItsTitleMenu)

@@ -285,7 +285,7 @@ def launcher_folder(options):
         check(report[0] == player, "the game ran in %s, not %s" % (report[0], player))
         check_links(stand_in, player)
         if compat:
-            check(report[1:] == ["scale=3", "library=" + os.path.dirname(compat), "arguments=0:"],
+            check(report[1:] == ["scale=3", "library=" + os.path.dirname(compat), "arguments=2:--buttons pc"],
                   "not enlarged three times through sdl12-compat: %r" % report)
         else:
             check("libsdl1.2-compat is not installed" in err and report[1] == "scale=", "no plain fallback: %r" % err)
@@ -345,10 +345,11 @@ def launcher_folder(options):
 
         # Options: the enlargement, plain, help, and wrong command lines.
         home = stand_in.new_home()
-        # The button layout goes to the game, which knows the layouts (and turns down others itself).
+        # The button layout goes to the game, which knows the layouts (and turns down others itself);
+        # without one named, the desktop's layout.
         cases = [
-            (["--plain"], 0, ["scale=", "library=", "arguments=0:"]),
-            (["--scale", "1"], 0, ["scale=", "library=", "arguments=0:"]),
+            (["--plain"], 0, ["scale=", "library=", "arguments=2:--buttons pc"]),
+            (["--scale", "1"], 0, ["scale=", "library=", "arguments=2:--buttons pc"]),
             (["--scale=5"], 0, ["scale=5"] if compat else ["scale="]),
             (["--buttons", "dingux", "--plain"], 0, ["scale=", "library=", "arguments=2:--buttons dingux"]),
             (["--buttons=gp2x", "--plain"], 0, ["scale=", "library=", "arguments=2:--buttons gp2x"]),

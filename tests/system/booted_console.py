@@ -18,6 +18,10 @@ records files.
         unpacked on the card mounted at /mnt as opkg places it, the game started by the
         exec line of its menu link, MiyooCFW's keys sent through QMP, the records saved
         in the game's folder on the card
+    booted_console.py armel --bundle ... --pad PROGRAM --buttons pc
+        the same, with the game started in the pc layout and PROGRAM making a pad as Linux's
+        xpad driver reports an Xbox-style controller: the d-pad (hat 0) with button 0 (A)
+        pushes, button 2 (X) undoes, button 3 (Y) opens the menu
 
 The packs shipped in the package are replaced by a small fixture pack, so that the first
 level can be solved in two pushes. The test follows what the screen shows (QMP screendump,
@@ -56,7 +60,7 @@ MIYOO_GAME = "games/glissade"
 SLOT_OF_KEY = {"Left": "left", "Right": "right", "Up": "up", "Down": "down",
                "Escape": "menu", "space": "push", "Return": "push-follow",
                # the console's own buttons, which no key of that table drives
-               "Select": "restart", "L": "previous", "R": "next"}
+               "Select": "restart", "L": "previous", "R": "next", "undo": "undo"}
 # The dingux layout's keys (as QMP key codes): the pad is the arrow keys, X is Space,
 # B is Left Alt, Y is Left Shift.
 DINGUX_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
@@ -69,8 +73,9 @@ MIYOO_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
 # The default layout's keys: Escape opens the menu, Space pushes, Return pushes and follows.
 GP2X_KEYS = {"left": "left", "right": "right", "up": "up", "down": "down",
              "menu": "esc", "push": "spc", "push-follow": "ret"}
-# The console's joystick buttons: 0 up, 2 left, 4 down, 6 right, 13 B, 14 X, 15 Y.
-GP2X_BUTTONS = {"up": 0, "left": 2, "down": 4, "right": 6, "push-follow": 13, "push": 14, "menu": 15}
+# The console's joystick buttons: 0 up, 2 left, 4 down, 6 right, 13 B, 14 X, 15 Y; and A (12),
+# which drives nothing in gp2x (no undo on the console's table).
+GP2X_BUTTONS = {"up": 0, "left": 2, "down": 4, "right": 6, "push-follow": 13, "push": 14, "menu": 15, "a": 12}
 
 
 class Qmp:
@@ -396,8 +401,9 @@ def opk_initramfs(opk, folder):
     return combined
 
 
-def card_disk(bundle, pad, folder):
-    """A writable ext4 disk holding the unpacked bundle with the fixture pack, and the pad program."""
+def card_disk(bundle, pad, folder, pad_options="", game_options=""):
+    """A writable ext4 disk holding the unpacked bundle with the fixture pack, and the pad program
+    with the words the guest passes to it and to the game's launcher."""
     card = os.path.join(folder, "card")
     os.makedirs(card)
     with tarfile.open(bundle) as archive:
@@ -409,6 +415,9 @@ def card_disk(bundle, pad, folder):
         os.makedirs(os.path.join(card, "test-pad"))
         shutil.copy(pad, os.path.join(card, "test-pad", "uinput-pad"))
         os.chmod(os.path.join(card, "test-pad", "uinput-pad"), 0o755)
+        for name, words in (("pad-options", pad_options), ("game-options", game_options)):
+            with open(os.path.join(card, "test-pad", name), "w") as f:
+                f.write(words)
     return ext4_disk(card, folder)
 
 
@@ -470,12 +479,15 @@ def machine(options, folder):
                    "-append", "console=tty0 console=ttyS0 " + append]
         return command, Keyboard(DINGUX_KEYS if options.layout == "dingux" else GP2X_KEYS)
     pad_socket = os.path.join(folder, "pad.sock")
-    command = arm_virt(card_disk(options.bundle, options.pad, folder),
+    command = arm_virt(card_disk(options.bundle, options.pad, folder,
+                                 *XPAD_CARD_WORDS.get(options.buttons, ("", ""))),
                        "-device", "virtio-serial-pci",
                        "-chardev", "socket,id=pad,path=%s,server=on,wait=off" % pad_socket,
                        "-device", "virtserialport,chardev=pad,name=pad")
     if not options.pad:  # the emulated keyboard in the default layout instead, to look into a failure
         return command, Keyboard(GP2X_KEYS)
+    if options.buttons == "pc":
+        return command, XpadPad(pad_socket)
     return command, Pad(GP2X_BUTTONS, pad_socket)
 
 
@@ -522,7 +534,7 @@ def boot_and_play(options, name, make_machine, play_scenario):
 
 def play(options):
     boot_and_play(options, options.arch, lambda folder: machine(options, folder),
-                  lambda s: scenario(s, options))
+                  lambda s: (pc_pad_scenario if options.buttons == "pc" else scenario)(s, options))
     if options.ipk:
         print("booted_console.py: the second pass: MiyooCFW's package, card and keys")
         boot_and_play(options, "miyoo",
@@ -588,6 +600,12 @@ def solve_first_level_and_save(s):
     wg.steer_cursor(s, level1, (1, 1))
     down = level1.moved((1, 1), (1, 3))
     wg.push(s, "Return", "Down", screens.play(down, (1, 3)))
+    if type(s.inputs) is Pad:  # A (12) takes nothing back in gp2x
+        s.inputs.send(["a"], True)
+        time.sleep(0.3)
+        s.inputs.send(["a"], False)
+        time.sleep(1.5)
+        s.wait_for_screen("the board after A, which does nothing", screens.play(down, (1, 3)), 5)
     right = down.moved((1, 3), (3, 3))
     with_panel = screens.play(right, (3, 3), "record")
     wg.push(s, "Return", "Right", with_panel, screens.play(right, (3, 3)))
@@ -675,6 +693,70 @@ def miyoo_scenario(s):
              time.monotonic() - s.started))
 
 
+# ---------------------------------------------------------------------------
+# The pc layout with an Xbox-style pad: its numbering is what Linux's xpad driver gives SDL,
+# which no X display can show, so it is played here.
+
+# The words the guest passes to the pad program and to the game's launcher.
+XPAD_CARD_WORDS = {"pc": ("--xpad", "--buttons pc")}
+# The pc layout's pad buttons: 0 A, 1 B, 2 X, 3 Y.
+XPAD_BUTTONS = {"push": 0, "push-follow": 1, "undo": 2, "menu": 3}
+# The d-pad, hat 0: each direction as its (x, y) on the hat.
+XPAD_HAT = {"left": (-1, 0), "right": (1, 0), "up": (0, -1), "down": (0, 1)}
+
+
+class XpadPad(Pad):
+    """The pad program in its xpad form: buttons by the pc layout's numbers, directions on
+    the d-pad, which reports them together as one hat position."""
+
+    def __init__(self, path):
+        Pad.__init__(self, XPAD_BUTTONS, path)
+        self.held = set()
+
+    def send(self, slots, down):
+        directions = [slot for slot in slots if slot in XPAD_HAT]
+        buttons = [slot for slot in slots if slot not in XPAD_HAT]
+        if directions:
+            self.held = self.held | set(directions) if down else self.held - set(directions)
+            x = sum(XPAD_HAT[d][0] for d in self.held)
+            y = sum(XPAD_HAT[d][1] for d in self.held)
+            self.command(["hat %d %d" % (x, y)])
+        if buttons:
+            Pad.send(self, buttons, down)
+
+    def command(self, lines):
+        while not self.ready:
+            self.ready = self._answer().startswith("ready")
+        self.sock.sendall("".join(line + "\n" for line in lines).encode())
+        for _ in lines:
+            answer = self._answer()
+            wg.check(answer == "ok", "the pad program answered %r" % answer)
+
+
+def pc_pad_scenario(s, options):
+    """Hat right with button 0 pushes, button 2 undoes, button 3 opens the menu, whose
+    "Reboot" ends the game with status 0."""
+    screens = s.screens
+    s.wait_for_screen("the title screen", screens.title(0), 240)
+    print("booted_console.py: pc pad: title %.1f s after power-on" % (time.monotonic() - s.started))
+    wg.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+    level1 = FIXTURE_LEVELS[0].board()
+    s.wait_for_screen("the title plate of the first level", screens.play(level1, (0, 0), "plate"), 30)
+    wg.skip_wait(s, screens.play(level1, (0, 0)), 30)
+
+    wg.steer_cursor(s, level1, (1, 1))
+    pushed = level1.moved((1, 1), (14, 1))
+    wg.push(s, "space", "Right", screens.play(pushed, (1, 1)))
+    wg.tap_until(s, ["undo"], wg.MENU_TAP, screens.play(level1, (1, 1)).matches, attempts=10, settle=1.5)
+    wg.tap_until(s, ["Escape"], wg.MENU_TAP, screens.play(level1, (1, 1), "menu", 0).matches, attempts=10,
+                 settle=1.5)
+    wg.choose_game_menu_line(s, 3)
+    status = s.game.wait(60)
+    wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
+    print("booted_console.py: armel, pc layout with an xpad pad: push, undo, menu and \"Reboot\" (status 0), "
+          "run %.0f s" % (time.monotonic() - s.started))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("arch", choices=("mipsel", "armel"))
@@ -683,6 +765,8 @@ def main():
     parser.add_argument("--pad", help="armel: the uinput pad program, built for the guest (without it, the"
                         " emulated keyboard plays in the default layout: for looking into failures)")
     parser.add_argument("--ipk", help="armel: the MiyooCFW package, played in a second boot after the bundle")
+    parser.add_argument("--buttons", choices=("pc",), help="armel with --pad: start the game in this layout, with"
+                        " an Xbox-style pad (pc)")
     parser.add_argument("--layout", default="dingux", help="mipsel: the layout the package's launcher chooses")
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the folder of the game's BMP images")
     parser.add_argument("--keep", action="store_true", help="keep the run's folder (console log, disk, screens)")
@@ -691,6 +775,8 @@ def main():
         parser.error("mipsel takes --opk, armel takes --bundle")
     if options.ipk and options.arch != "armel":
         parser.error("--ipk is for armel")
+    if options.buttons and not options.pad:
+        parser.error("--buttons takes an armel run with --pad")
     options.art = wg.Art(options.assets)
     try:
         play(options)

@@ -2,7 +2,7 @@
 // whose buttons SDL 1.2 numbers 0 to 18 exactly as the console's, then presses and
 // releases them on the commands it reads, one a line, from a channel to the test host.
 //
-//   uinput_pad [--uinput PATH] CHANNEL
+//   uinput_pad [--uinput PATH] [--xpad] CHANNEL
 //
 // CHANNEL is a path opened for reading and writing (a virtio serial port such as
 // /dev/vport0p1, a FIFO, a serial line), or "-" for standard input and output. Once the
@@ -13,6 +13,15 @@
 //   release N      button N comes up
 //   tap N MS       button N goes down, and up again MS milliseconds later
 //   quit           the joystick goes away and the program ends (status 0)
+//
+// With --xpad it is instead a pad as Linux's xpad driver reports an Xbox-style controller:
+// the keys BTN_A, BTN_B, BTN_X, BTN_Y, BTN_TL, BTN_TR, BTN_SELECT, BTN_START, BTN_MODE,
+// BTN_THUMBL and BTN_THUMBR, which SDL numbers 0 to 10 in that order (so button N of the
+// commands is the Nth of them), the left stick as ABS_X and ABS_Y and the d-pad as
+// ABS_HAT0X and ABS_HAT0Y, which SDL reports as hat 0. Two more commands move them:
+//
+//   hat X Y        the d-pad: X -1 left, 1 right, Y -1 up, 1 down, 0 centred
+//   axis N VALUE   the left stick's axis N (0 across, 1 down) to VALUE, -32768 to 32767
 //
 // Button numbers. Both of Linux's joystick interfaces that SDL 1.2 reads number a
 // device's buttons by key code, first the codes from BTN_JOYSTICK up, then those from
@@ -52,6 +61,17 @@
 enum { kButtonCount = 19, kFirstCode = BTN_TRIGGER };
 _Static_assert(kFirstCode + kButtonCount - 1 < BTN_TRIGGER_HAPPY, "the codes stay in the joystick and gamepad ranges");
 
+// The keys of an Xbox-style pad under xpad, in SDL's order of them.
+static const int kXpadKeys[] = {BTN_A,      BTN_B,     BTN_X,    BTN_Y,      BTN_TL,    BTN_TR,
+                                BTN_SELECT, BTN_START, BTN_MODE, BTN_THUMBL, BTN_THUMBR};
+enum { kXpadButtonCount = sizeof kXpadKeys / sizeof kXpadKeys[0] };
+
+// The pad this run makes: the console's 19 buttons, or the xpad pad.
+static bool xpad = false;
+
+static int buttonCount(void) { return xpad ? kXpadButtonCount : kButtonCount; }
+static int buttonCode(int button) { return xpad ? kXpadKeys[button] : kFirstCode + button; }
+
 static void sleepMs(long ms) {
   struct timespec rest = {ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
@@ -80,7 +100,15 @@ static bool emit(int pad, int type, int code, int value) {
 }
 
 static bool setButton(int pad, int button, int value) {
-  return emit(pad, EV_KEY, kFirstCode + button, value) && emit(pad, EV_SYN, SYN_REPORT, 0);
+  return emit(pad, EV_KEY, buttonCode(button), value) && emit(pad, EV_SYN, SYN_REPORT, 0);
+}
+
+static bool setHat(int pad, int x, int y) {
+  return emit(pad, EV_ABS, ABS_HAT0X, x) && emit(pad, EV_ABS, ABS_HAT0Y, y) && emit(pad, EV_SYN, SYN_REPORT, 0);
+}
+
+static bool setAxis(int pad, int axis, int value) {
+  return emit(pad, EV_ABS, axis == 0 ? ABS_X : ABS_Y, value) && emit(pad, EV_SYN, SYN_REPORT, 0);
 }
 
 static int openUinput(const char* wanted) {
@@ -98,28 +126,33 @@ static int openUinput(const char* wanted) {
   return -1;
 }
 
-// The joystick: 19 buttons and the X and Y axes. The legacy set-up record works on every
-// kernel with uinput, the consoles' old ones too.
+// The joystick: 19 buttons and the X and Y axes, or the xpad pad's buttons, stick and d-pad.
+// The legacy set-up record works on every kernel with uinput, the consoles' old ones too.
 static bool createPad(int pad) {
   bool ok = ioctl(pad, UI_SET_EVBIT, EV_KEY) == 0 && ioctl(pad, UI_SET_EVBIT, EV_ABS) == 0 &&
             ioctl(pad, UI_SET_EVBIT, EV_SYN) == 0;
-  for (int button = 0; ok && button < kButtonCount; ++button) ok = ioctl(pad, UI_SET_KEYBIT, kFirstCode + button) == 0;
+  for (int button = 0; ok && button < buttonCount(); ++button) ok = ioctl(pad, UI_SET_KEYBIT, buttonCode(button)) == 0;
   ok = ok && ioctl(pad, UI_SET_ABSBIT, ABS_X) == 0 && ioctl(pad, UI_SET_ABSBIT, ABS_Y) == 0;
+  if (xpad) ok = ok && ioctl(pad, UI_SET_ABSBIT, ABS_HAT0X) == 0 && ioctl(pad, UI_SET_ABSBIT, ABS_HAT0Y) == 0;
   if (!ok) {
     fprintf(stderr, "uinput_pad: uinput refused the buttons or axes: %s\n", strerror(errno));
     return false;
   }
   struct uinput_user_dev setup;
   memset(&setup, 0, sizeof setup);
-  snprintf(setup.name, sizeof setup.name, "Glissade test pad");
+  snprintf(setup.name, sizeof setup.name, xpad ? "Glissade test pad (xpad)" : "Glissade test pad");
   setup.id.bustype = BUS_VIRTUAL;
   setup.id.vendor = 0x1;
   setup.id.product = 0x1;
   setup.id.version = 1;
   const int axes[] = {ABS_X, ABS_Y};
   for (size_t i = 0; i < sizeof axes / sizeof axes[0]; ++i) {
-    setup.absmin[axes[i]] = -32767;
+    setup.absmin[axes[i]] = xpad ? -32768 : -32767;
     setup.absmax[axes[i]] = 32767;
+  }
+  if (xpad) {
+    setup.absmin[ABS_HAT0X] = setup.absmin[ABS_HAT0Y] = -1;
+    setup.absmax[ABS_HAT0X] = setup.absmax[ABS_HAT0Y] = 1;
   }
   if (!writeAll(pad, &setup, sizeof setup) || ioctl(pad, UI_DEV_CREATE) != 0) {
     fprintf(stderr, "uinput_pad: uinput did not make the joystick: %s\n", strerror(errno));
@@ -214,19 +247,29 @@ static bool carryOut(int pad, char* line, char* reply, size_t size) {
     return true;
   }
   const char* command = words[0];
-  long button = 0, ms = 0;
+  long button = 0, ms = 0, first = 0, second = 0;
   bool press = strcmp(command, "press") == 0, release = strcmp(command, "release") == 0,
        tap = strcmp(command, "tap") == 0;
+  bool hat = xpad && strcmp(command, "hat") == 0, axis = xpad && strcmp(command, "axis") == 0;
   if (strcmp(command, "quit") == 0 && count == 1) {
     snprintf(reply, size, "ok\n");
     return false;
   }
-  if (!(press || release || tap)) {
-    snprintf(reply, size, "error unknown command %.40s (press, release, tap, quit)\n", command);
-  } else if (count != (tap ? 3 : 2) || !parseNumber(words[1], 0, kButtonCount - 1, &button) ||
+  if (hat || axis) {
+    bool ok = count == 3 && (hat ? parseNumber(words[1], -1, 1, &first) && parseNumber(words[2], -1, 1, &second)
+                                 : parseNumber(words[1], 0, 1, &first) && parseNumber(words[2], -32768, 32767, &second));
+    if (!ok)
+      snprintf(reply, size, "error %s takes %s\n", command, hat ? "X and Y, each -1, 0 or 1" : "an axis 0 or 1 and a value -32768 to 32767");
+    else if (hat ? setHat(pad, (int)first, (int)second) : setAxis(pad, (int)first, (int)second))
+      snprintf(reply, size, "ok\n");
+    else
+      snprintf(reply, size, "error uinput refused the event\n");
+  } else if (!(press || release || tap)) {
+    snprintf(reply, size, "error unknown command %.40s (press, release, tap, %squit)\n", command, xpad ? "hat, axis, " : "");
+  } else if (count != (tap ? 3 : 2) || !parseNumber(words[1], 0, buttonCount() - 1, &button) ||
              (tap && !parseNumber(words[2], 0, 60000, &ms))) {
-    snprintf(reply, size, "error %s takes %s\n", command,
-                  tap ? "a button 0 to 18 and milliseconds 0 to 60000" : "a button 0 to 18");
+    snprintf(reply, size, "error %s takes %s%d%s\n", command, "a button 0 to ", buttonCount() - 1,
+             tap ? " and milliseconds 0 to 60000" : "");
   } else {
     bool ok = setButton(pad, (int)button, press || tap ? 1 : 0);
     if (ok && tap) {
@@ -244,6 +287,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--uinput") == 0 && i + 1 < argc) {
       uinputPath = argv[++i];
+    } else if (strcmp(argv[i], "--xpad") == 0) {
+      xpad = true;
     } else if (channelPath == NULL && (argv[i][0] != '-' || strcmp(argv[i], "-") == 0)) {
       channelPath = argv[i];
     } else {
@@ -252,7 +297,7 @@ int main(int argc, char** argv) {
     }
   }
   if (channelPath == NULL) {
-    fprintf(stderr, "usage: uinput_pad [--uinput PATH] CHANNEL   (CHANNEL: a path, or - for standard input)\n");
+    fprintf(stderr, "usage: uinput_pad [--uinput PATH] [--xpad] CHANNEL   (CHANNEL: a path, or - for standard input)\n");
     return 2;
   }
 
