@@ -6,7 +6,7 @@
 # Exits non-zero when anything fails.
 #
 #   ./test.sh                   the native suite (build/ and build-sanitize/)
-#   ./test.sh --console ARCH    the suite built for a console, ARCH armel or mipsel, run
+#   ./test.sh --console ARCH    the suite built for a console, ARCH armel, mipsel or arm64, run
 #                               under qemu's user-mode emulator (build-ARCH/)
 #   ./test.sh --console-system ARCH
 #                               the game on a booted emulated console with no X: mipsel
@@ -19,7 +19,7 @@ jobs=$(nproc)
 
 if [ $# -gt 0 ]; then
   case "$1 ${2:-}" in
-    "--console armel"|"--console mipsel")
+    "--console armel"|"--console mipsel"|"--console arm64")
       # The sanitizers stay native: the emulated build has none.
       bash scripts/console-build.sh "$2"
       echo "== Running the tests under emulation (build-$2/)"
