@@ -11,8 +11,9 @@
 #   ./test.sh --console-system ARCH
 #                               the game on a booted emulated console with no X: mipsel
 #                               boots the malta board with the OpenDingux package, armel
-#                               the ARM virt board with the folder bundle and a joystick
-#                               (tests/system/, docs/console-testing.md)
+#                               the ARM virt board with the folder bundle and a joystick,
+#                               arm64 the 64-bit ARM virt board at 640x480 with the
+#                               PortMaster port (tests/system/, docs/console-testing.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -25,12 +26,12 @@ if [ $# -gt 0 ]; then
       echo "== Running the tests under emulation (build-$2/)"
       (cd "build-$2" && ctest --output-on-failure -j"$jobs")
       exit 0 ;;
-    "--console-system armel"|"--console-system mipsel")
+    "--console-system armel"|"--console-system mipsel"|"--console-system arm64")
       source scripts/packages.sh
       bash scripts/ensure-packages.sh "${SYSTEM_TEST_PACKAGES[@]}"
       bash scripts/system-test.sh "$2"
       exit 0 ;;
-    "-h "*|"--help "*) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    "-h "*|"--help "*) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "test.sh: unknown arguments '$*' (try --help)" >&2; exit 2 ;;
   esac
 fi

@@ -8,13 +8,16 @@
 #   scripts/system-test.sh armel    the folder bundle (./bundle.sh armel) on the ARM virt
 #                                   board, driven by a joystick that the pad program, built
 #                                   here with the cross compiler, makes inside the guest
+#   scripts/system-test.sh arm64    the PortMaster port (./bundle.sh arm64 --portmaster) on
+#                                   the virt board with a 640x480 screen, driven by the keys
+#                                   that PortMaster's gptokeyb sends
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
-  mipsel|armel) arch="$1" ;;
-  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-  *) echo "system-test.sh: the argument is the target, mipsel or armel (try --help)" >&2; exit 2 ;;
+  mipsel|armel|arm64) arch="$1" ;;
+  -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "system-test.sh: the argument is the target, mipsel, armel or arm64 (try --help)" >&2; exit 2 ;;
 esac
 
 started=$SECONDS
@@ -22,6 +25,9 @@ version_of() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "build-$1/CMakeCache
 if [ "$arch" = mipsel ]; then
   ./bundle.sh mipsel --opk
   medium=(--opk "dist/glissade-$(version_of mipsel)-gcw0.opk")
+elif [ "$arch" = arm64 ]; then
+  ./bundle.sh arm64 --portmaster
+  medium=(--port "dist/glissade-$(version_of arm64)-portmaster.zip")
 else
   ./bundle.sh armel
   echo "== Building the pad program for the guest"
