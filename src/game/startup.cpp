@@ -47,12 +47,15 @@ bool startUp(bool nativeSize)
     game.controls.fill(0);
     // Only for the span of the video set-up: afterwards a hang-up ends the game as it ends
     // any program (the desktop's way of stopping a game that no keyboard reaches).
-    ignoringHangUp([nativeSize] {
+    // The framebuffer's mode before the library changes it (none under X, or without one).
+    FramebufferMode before;
+    readFramebufferMode(before);
+    ignoringHangUp([nativeSize, &before] {
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
         game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
-        // A framebuffer that kept a larger mode would show the game small in its middle.
+        // A framebuffer that kept a larger mode would show the game small in a corner.
         if (game.display && !nativeSize)
-            game.display = enlargedDisplayIfLarger(game.display);
+            game.display = enlargedDisplayIfLarger(game.display, before);
     });
     if (!game.display) {
         std::fprintf(stderr, "glissade: cannot set the %dx%d display: %s\n", ScreenWidth, ScreenHeight,

@@ -64,20 +64,31 @@ void enlargeFrame(SDL_Surface* frame, SDL_Surface* screen, int factor)
         SDL_UnlockSurface(screen);
 }
 
-// The visible size of the framebuffer device the library's fbcon driver drew on, read from
-// the device after the library set its mode: the mode it took, whatever was asked.
-static bool framebufferModeSize(int& width, int& height)
+bool readFramebufferMode(FramebufferMode& mode)
 {
     const char* device = std::getenv("SDL_FBDEV");
     const int fd = open(device && *device ? device : "/dev/fb0", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    fb_var_screeninfo mode{};
-    const bool known = ioctl(fd, FBIOGET_VSCREENINFO, &mode) == 0;
+    fb_var_screeninfo variable{};
+    fb_fix_screeninfo fixed{};
+    const bool known = ioctl(fd, FBIOGET_VSCREENINFO, &variable) == 0 && ioctl(fd, FBIOGET_FSCREENINFO, &fixed) == 0;
     close(fd);
-    width = static_cast<int>(mode.xres);
-    height = static_cast<int>(mode.yres);
+    mode.width = static_cast<int>(variable.xres);
+    mode.height = static_cast<int>(variable.yres);
+    mode.bitsPerPixel = static_cast<int>(variable.bits_per_pixel);
+    mode.lineBytes = static_cast<int>(fixed.line_length);
     return known;
+}
+
+FramebufferMode shownFramebufferMode(const FramebufferMode& before, const FramebufferMode& after)
+{
+    const int bytesPerPixel = after.bitsPerPixel / 8;
+    if (bytesPerPixel <= 0)
+        return after;
+    const int linePixels = after.lineBytes / bytesPerPixel;
+    const bool keptItsLines = before.width > after.width && linePixels >= before.width;
+    return keptItsLines ? before : after;
 }
 
 SDL_Surface* openEnlargedDisplay(int width, int height)
@@ -103,15 +114,17 @@ SDL_Surface* openEnlargedDisplay(int width, int height)
     return frame;
 }
 
-SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display)
+SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display, const FramebufferMode& before)
 {
     char driver[16] = "";
-    int width = 0;
-    int height = 0;
+    FramebufferMode after;
     if (!SDL_VideoDriverName(driver, sizeof driver) || std::strcmp(driver, "fbcon") != 0 ||
-        !framebufferModeSize(width, height) || wholeEnlargement(width, height) < 2)
+        !readFramebufferMode(after))
         return display;
-    SDL_Surface* frame = openEnlargedDisplay(width, height);
+    const FramebufferMode shown = shownFramebufferMode(before, after);
+    if (wholeEnlargement(shown.width, shown.height) < 2)
+        return display;
+    SDL_Surface* frame = openEnlargedDisplay(shown.width, shown.height);
     // The 320x240 mode was set again when the larger one failed: the game runs as before.
     return frame ? frame : SDL_GetVideoSurface();
 }

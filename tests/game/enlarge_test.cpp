@@ -78,6 +78,32 @@ TEST_F(EnlargeTest, LargestWholeFactorThatFitsBothWays)
         EXPECT_EQ(wholeEnlargement(c.width, c.height), c.factor) << c.width << "x" << c.height;
 }
 
+TEST_F(EnlargeTest, TheModeShownIsTheOneWhoseLinesTheScreenShows)
+{
+    const FramebufferMode vga32{640, 480, 32, 2560};
+    const struct {
+        const char* what;
+        FramebufferMode before, after;
+        int width, height;
+    } cases[] = {
+        // A DRM driver's framebuffer reports the smaller mode, but its lines stay 640 pixels wide.
+        {"DRM emulation", vga32, {320, 240, 32, 2560}, 640, 480},
+        {"DRM emulation at 16 bits", {854, 480, 16, 1708}, {320, 240, 16, 1708}, 854, 480},
+        // A fixed panel refused 320x240: the library kept the larger mode.
+        {"fixed panel", vga32, vga32, 640, 480},
+        // A card that really switched: its lines shrank with the mode.
+        {"real switch", {1024, 768, 16, 2048}, {320, 240, 16, 640}, 320, 240},
+        {"switch with padded lines", {640, 480, 16, 1280}, {320, 240, 16, 1024}, 320, 240},
+        {"a console's own panel", {320, 240, 16, 640}, {320, 240, 16, 640}, 320, 240},
+        {"no depth reported", vga32, {320, 240, 0, 2560}, 320, 240},
+    };
+    for (const auto& c : cases) {
+        const FramebufferMode shown = shownFramebufferMode(c.before, c.after);
+        EXPECT_EQ(shown.width, c.width) << c.what;
+        EXPECT_EQ(shown.height, c.height) << c.what;
+    }
+}
+
 TEST_F(EnlargeTest, FlippedFrameFillsTheScreenNearestNeighbourCentredOnBlack)
 {
     const struct {
@@ -141,7 +167,7 @@ TEST_F(EnlargeTest, NothingChangesOutsideTheFramebufferDriver)
     // Under X, or here in the dummy driver, the game keeps its 320x240 display and flips it itself.
     SDL_Surface* display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(enlargedDisplayIfLarger(display), display);
+    EXPECT_EQ(enlargedDisplayIfLarger(display, FramebufferMode{640, 480, 32, 2560}), display);
     EXPECT_EQ(SDL_GetVideoSurface(), display);
 }
 
