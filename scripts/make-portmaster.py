@@ -117,6 +117,9 @@ def main():
     parser.add_argument("--output", required=True, help="the zip to write")
     options = parser.parse_args()
     if options.zip:
+        for needed in (LAUNCHER, FOLDER):
+            if not os.path.exists(os.path.join(options.zip, needed)):
+                sys.exit("make-portmaster.py: %s has no %s: is it a laid-out port?" % (options.zip, needed))
         write_zip(options.zip, options.output)
         return 0
     if not (options.bundle and options.launcher and options.version):

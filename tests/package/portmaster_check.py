@@ -253,6 +253,9 @@ def main():
     scratch = tempfile.mkdtemp(prefix="glissade-port-")
     try:
         root = os.path.join(scratch, "root")
+        if not zipfile.is_zipfile(options.port):
+            print("portmaster_check: %s is not a zip file" % options.port, file=sys.stderr)
+            return 1
         with zipfile.ZipFile(options.port) as archive:
             names = check_listing(archive)
             for info in archive.infolist():
