@@ -114,7 +114,8 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv, const Butt
         } else if (argument.rfind("--buttons=", 0) == 0) {
             name = argument.substr(std::string("--buttons=").size());
         } else {
-            complaint = "unknown argument '" + argument + "'; usage: glissade [--buttons " + layoutNames("|") + "] [--native]";
+            complaint = "unknown argument '" + argument + "'; usage: glissade [--buttons " + layoutNames("|") +
+                        "] [--native]";
             return WrongCommandLine;
         }
         layout = findButtonLayout(name.c_str());
@@ -155,8 +156,8 @@ void printHelp(FILE* out)
                  "kubrill/ (the pack list, the level packs and the records) and %s there.\n"
                  "\n"
                  "  --buttons LAYOUT  which keys and buttons drive the game: %s (default gp2x)\n"
-                 "  --native          on a framebuffer larger than 320x240, show the game at its own\n"
-                 "                    size in the middle instead of enlarged to fill the screen\n"
+                 "  --native          on a framebuffer larger than 320x240, keep the game at its own\n"
+                 "                    size instead of enlarging it to fill the screen\n"
                  "  -h, --help        show this help and exit\n"
                  "\n"
                  "Controls act while held. Hold a push control with a direction to push the block under\n"
