@@ -9,20 +9,26 @@
 #
 #   ./bundle.sh armel          ARM, ARMv5TE and later, soft-float EABI
 #   ./bundle.sh mipsel         MIPS32r2 with FPU, little-endian
+#   ./bundle.sh arm64          64-bit ARM (AArch64), Cortex-A53 and later
 #   ./bundle.sh mipsel --opk   also the OpenDingux package, dist/glissade-VERSION-gcw0.opk
 #                              (scripts/make-opk.sh), and its check (tests/package/opk_check.py)
 #   ./bundle.sh armel --ipk    also the MiyooCFW package, dist/glissade-VERSION-miyoo.ipk
 #                              (scripts/make-ipk.sh), and its check (tests/package/ipk_check.py)
+#   ./bundle.sh arm64 --portmaster
+#                              also the PortMaster port, dist/glissade-VERSION-portmaster.zip
+#                              (scripts/make-portmaster.py), and its check
+#                              (tests/package/portmaster_check.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-target="" opk=false ipk=false
+target="" opk=false ipk=false portmaster=false
 for argument in "$@"; do
   case "$argument" in
-    armel|mipsel) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }
+    armel|mipsel|arm64) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }
                   target="$argument" ;;
     --opk) opk=true ;;
     --ipk) ipk=true ;;
+    --portmaster) portmaster=true ;;
     -h|--help) sh scripts/print-help.sh bundle.sh; exit 0 ;;
     *) echo "bundle.sh: unknown argument '$argument' (try --help)" >&2; exit 2 ;;
   esac
@@ -30,7 +36,8 @@ done
 case "$target" in
   armel) arch=armel; triplet=arm-linux-gnueabi; emulator=(qemu-arm -cpu arm926) ;;
   mipsel) arch=mipsel; triplet=mipsel-linux-gnu; emulator=(qemu-mipsel -cpu 24Kf) ;;
-  *) echo "bundle.sh: the argument is the target, armel or mipsel (try --help)" >&2; exit 2 ;;
+  arm64) arch=arm64; triplet=aarch64-linux-gnu; emulator=(qemu-aarch64 -cpu cortex-a53) ;;
+  *) echo "bundle.sh: the argument is the target, armel, mipsel or arm64 (try --help)" >&2; exit 2 ;;
 esac
 if $opk && [ "$arch" != mipsel ]; then
   echo "bundle.sh: --opk makes the OpenDingux package, which is for mipsel consoles only (./bundle.sh mipsel --opk)" >&2
@@ -38,6 +45,10 @@ if $opk && [ "$arch" != mipsel ]; then
 fi
 if $ipk && [ "$arch" != armel ]; then
   echo "bundle.sh: --ipk makes the MiyooCFW package, which is for armel consoles only (./bundle.sh armel --ipk)" >&2
+  exit 2
+fi
+if $portmaster && [ "$arch" != arm64 ]; then
+  echo "bundle.sh: --portmaster makes the PortMaster port, which is for aarch64 handhelds only (./bundle.sh arm64 --portmaster)" >&2
   exit 2
 fi
 
@@ -109,6 +120,16 @@ if [ -z "$interpreter" ] || [ ! -e "$sysroot$interpreter" ]; then
 fi
 [ -e "$bundle/lib/$loader" ] || cp -L "$sysroot$interpreter" "$bundle/lib/$loader"
 
+# The oldest kernel the bundle runs on: the highest that any of its files' ABI notes names
+# (the C library's: 3.2 on armel and mipsel, 3.7 on arm64).
+kernel=$(for file in "$bundle/glissade" "$bundle"/lib/*; do readelf -n "$file"; done |
+  sed -n 's/.*OS: Linux, ABI: \([0-9.]*\).*/\1/p' | sort -V | tail -n 1)
+if [ -z "$kernel" ]; then
+  echo "bundle.sh: no file of the bundle names the Linux version it needs" >&2
+  exit 1
+fi
+echo "The bundle needs Linux $kernel or later"
+
 # The launcher, with the button layout of this bundle, and the player's folder rules it uses
 # when its folder is read-only (the Debian package's launcher uses the same file).
 launcher_for() {  # the launcher that starts the game in the button layout $1
@@ -118,7 +139,13 @@ launcher_for() {  # the launcher that starts the game in the button layout $1
 launcher_for "$buttons" > "$bundle/glissade.sh"
 cp packaging/player-folder.sh "$bundle/player-folder.sh"
 chmod 755 "$bundle/glissade.sh"
-sed -e "s/@NAME@/$name/g" -e "s/@ARCH@/$arch/g" scripts/CONSOLE.txt.in > "$bundle/CONSOLE.txt"
+case "$arch" in
+  armel) processor="ARMv5TE or later, such as the ARM926" ;;
+  mipsel) processor="MIPS32r2 with a floating-point unit" ;;
+  arm64) processor="64-bit ARM, AArch64, such as the Cortex-A53" ;;
+esac
+sed -e "s/@NAME@/$name/g" -e "s/@ARCH@/$arch/g" -e "s/@KERNEL@/$kernel/g" -e "s/@PROCESSOR@/$processor/g" \
+  scripts/CONSOLE.txt.in > "$bundle/CONSOLE.txt"
 
 echo "== Writing dist/$name.tar.gz"
 mkdir -p dist
@@ -143,6 +170,15 @@ if $ipk; then
   bash scripts/make-ipk.sh "$bundle" "$stage/ipk-launcher.sh" "$version" "$ipk_file"
   echo "$(du -h "$ipk_file" | cut -f1)  $ipk_file"
 fi
+if $portmaster; then
+  port_file="dist/glissade-$version-portmaster.zip"
+  echo "== Writing $port_file"
+  # PortMaster's gptokeyb sends the pad as the dingux layout's keys.
+  launcher_for dingux > "$stage/port-launcher.sh"
+  python3 scripts/make-portmaster.py --bundle "$bundle" --launcher "$stage/port-launcher.sh" \
+    --version "$version" --output "$port_file"
+  echo "$(du -h "$port_file" | cut -f1)  $port_file"
+fi
 
 echo "== Checking the bundle on its own under the emulator"
 emulator_arguments=()
@@ -155,4 +191,8 @@ fi
 if $ipk; then
   echo "== Checking the MiyooCFW package"
   python3 tests/package/ipk_check.py --ipk "$ipk_file" --version "$version" --icon assets/icons/glissade-32.png
+fi
+if $portmaster; then
+  echo "== Checking the PortMaster port"
+  python3 tests/package/portmaster_check.py --port "$port_file" "${emulator_arguments[@]}"
 fi

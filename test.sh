@@ -7,26 +7,27 @@
 # Exits non-zero when anything fails.
 #
 #   ./test.sh                   the native suite (build/ and build-sanitize/)
-#   ./test.sh --console ARCH    the suite built for a console, ARCH armel or mipsel, run
+#   ./test.sh --console ARCH    the suite built for a console, ARCH armel, mipsel or arm64, run
 #                               under qemu's user-mode emulator (build-ARCH/)
 #   ./test.sh --console-system ARCH
 #                               the game on a booted emulated console with no X: mipsel
 #                               boots the malta board with the OpenDingux package, armel
-#                               the ARM virt board with the folder bundle and a joystick
-#                               (tests/system/, docs/console-testing.md)
+#                               the ARM virt board with the folder bundle and a joystick,
+#                               arm64 the 64-bit ARM virt board at 640x480 with the
+#                               PortMaster port (tests/system/, docs/console-testing.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 
 if [ $# -gt 0 ]; then
   case "$1 ${2:-}" in
-    "--console armel"|"--console mipsel")
+    "--console armel"|"--console mipsel"|"--console arm64")
       # The sanitizers stay native: the emulated build has none.
       bash scripts/console-build.sh "$2"
       echo "== Running the tests under emulation (build-$2/)"
       (cd "build-$2" && ctest --output-on-failure -j"$jobs")
       exit 0 ;;
-    "--console-system armel"|"--console-system mipsel")
+    "--console-system armel"|"--console-system mipsel"|"--console-system arm64")
       source scripts/packages.sh
       bash scripts/ensure-packages.sh "${SYSTEM_TEST_PACKAGES[@]}"
       bash scripts/system-test.sh "$2"

@@ -1,4 +1,5 @@
-// Instruction cost of composing the play screen, against one plain full-screen blit.
+// Instruction cost of composing the play screen, against one plain full-screen blit; and
+// of enlarging one frame onto a 640x480 framebuffer, against one plain blit of that size.
 //
 // Run it as it is: it starts itself again under valgrind's callgrind, which counts
 // the instructions of the measured calls alone (repeatable on a busy machine), then
@@ -21,13 +22,14 @@
 #include "game/game_state.h"
 #include "game/screens.h"
 #include "gfx/board_screen.h"
+#include "gfx/enlarge.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 
 namespace fs = std::filesystem;
 
 static const char* const Usage =
-    "usage: board_screen_bench [--runs N] [--run-dir DIR]\n"
+    "usage: board_screen_bench [--enlargement] [--runs N] [--run-dir DIR]\n"
     "\n"
     "Counts, with valgrind's callgrind, the instructions of one composition of the\n"
     "play screen on a busy level (every cell covered by a tile, three-digit read-outs)\n"
@@ -35,6 +37,11 @@ static const char* const Usage =
     "the least that any repaint of the whole screen costs. Prints both and, last,\n"
     "\"composition/blit ratio: R\".\n"
     "\n"
+    "With --enlargement, counts instead the flip of one composed 320x240 frame onto a\n"
+    "640x480 framebuffer (enlarged 2x, nearest-neighbour) and one plain blit of a 640x480\n"
+    "surface in the screen's format onto it, and prints, last, \"2x frame/640x480 blit ratio: R\".\n"
+    "\n"
+    "  --enlargement  measure the enlargement instead of the composition\n"
     "  --runs N       measure N calls of each and report the mean (default 20)\n"
     "  --run-dir DIR  the game's run directory holding VeraBd.ttf (default: the build's)\n"
     "  --help         show this text\n"
@@ -44,6 +51,7 @@ static const char* const Usage =
 struct Options {
     int runs = 20;
     std::string runDirectory = GLISSADE_RUN_DIR;
+    bool enlargement = false;
     bool measureInside = false;  // set on the copy that runs under callgrind
 };
 
@@ -74,6 +82,8 @@ static bool parseOptions(int argc, char** argv, Options& options)
             }
         } else if (argument == "--run-dir" && hasValue) {
             options.runDirectory = argv[++i];
+        } else if (argument == "--enlargement") {
+            options.enlargement = true;
         } else if (argument == "--measure-inside") {
             options.measureInside = true;
         } else {
@@ -127,7 +137,9 @@ static int measureInside(const Options& options)
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_Init(SDL_INIT_VIDEO);
-    game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
+    // The enlargement composes on a 320x240 surface and flips it onto a 640x480 screen.
+    game.display = options.enlargement ? openEnlargedDisplay(2 * ScreenWidth, 2 * ScreenHeight)
+                                       : SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
     TTF_Init();
     if (!game.display || !loadAssets(game.images)) {
         std::fprintf(stderr, "board_screen_bench: cannot set up the display or open %s in %s\n", FontFileName,
@@ -140,7 +152,8 @@ static int measureInside(const Options& options)
         return 1;
     }
 
-    SDL_Surface* plain = SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, ScreenHeight, ScreenDepth, 0, 0, 0, 0);
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    SDL_Surface* plain = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, ScreenDepth, 0, 0, 0, 0);
     SDL_Surface* wholeScreen = SDL_DisplayFormat(plain);
     SDL_FreeSurface(plain);
 
@@ -148,24 +161,30 @@ static int measureInside(const Options& options)
     // every later composition finds filled.
     for (int i = 0; i < 3; ++i) {
         drawBoardScreen();
-        SDL_BlitSurface(wholeScreen, nullptr, game.display, nullptr);
+        SDL_BlitSurface(wholeScreen, nullptr, screen, nullptr);
     }
 
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    for (int i = 0; i < options.runs; ++i)
-        drawBoardScreen();
+    for (int i = 0; i < options.runs; ++i) {
+        if (options.enlargement)
+            flipDisplay(game.display);
+        else
+            drawBoardScreen();
+    }
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("composition");
 
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < options.runs; ++i)
-        SDL_BlitSurface(wholeScreen, nullptr, game.display, nullptr);
+        SDL_BlitSurface(wholeScreen, nullptr, screen, nullptr);
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("blit");
 
     SDL_FreeSurface(wholeScreen);
+    if (options.enlargement)
+        SDL_FreeSurface(game.display);
     releaseAssets(game.images);
     TTF_Quit();
     SDL_Quit();
@@ -218,9 +237,12 @@ static int runUnderCallgrind(const Options& options, const char* self)
     std::vector<const char*> command = {"valgrind",    "--tool=callgrind", "--collect-atstart=no",
                                         outFile.c_str(), "--quiet",        self,
                                         "--measure-inside", "--runs",       runs.c_str(),
-                                        "--run-dir",   options.runDirectory.c_str(), nullptr};
-    std::fprintf(stderr, "board_screen_bench: counting %d compositions and %d blits under callgrind...\n",
-                 options.runs, options.runs);
+                                        "--run-dir",   options.runDirectory.c_str()};
+    if (options.enlargement)
+        command.push_back("--enlargement");
+    command.push_back(nullptr);
+    std::fprintf(stderr, "board_screen_bench: counting %d %s and %d blits under callgrind...\n", options.runs,
+                 options.enlargement ? "2x frames" : "compositions", options.runs);
     const pid_t child = fork();
     if (child == 0) {
         execvp(command[0], const_cast<char* const*>(command.data()));
@@ -242,6 +264,12 @@ static int runUnderCallgrind(const Options& options, const char* self)
     }
     const double perComposition = static_cast<double>(composition) / options.runs;
     const double perBlit = static_cast<double>(blit) / options.runs;
+    if (options.enlargement) {
+        std::printf("instructions per 2x frame (flipDisplay, 320x240 onto 640x480): %.0f\n", perComposition);
+        std::printf("instructions per full-screen blit (640x480, screen format): %.0f\n", perBlit);
+        std::printf("2x frame/640x480 blit ratio: %.2f\n", perComposition / perBlit);
+        return 0;
+    }
     std::printf("instructions per composition (drawBoardScreen, busy level): %.0f\n", perComposition);
     std::printf("instructions per full-screen blit (320x240, display format): %.0f\n", perBlit);
     std::printf("composition/blit ratio: %.2f\n", perComposition / perBlit);

@@ -5,13 +5,13 @@
 # build-ARCH/ with the packs compiled by that native tool. Used by test.sh --console
 # and bundle.sh.
 #
-#   scripts/console-build.sh ARCH [TARGET...]    ARCH is armel or mipsel; TARGETs default to all
+#   scripts/console-build.sh ARCH [TARGET...]    ARCH is armel, mipsel or arm64; TARGETs default to all
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
-  armel|mipsel) arch="$1"; shift ;;
+  armel|mipsel|arm64) arch="$1"; shift ;;
   -h|--help) sh scripts/print-help.sh scripts/console-build.sh; exit 0 ;;
-  *) echo "console-build.sh: the first argument is the target, armel or mipsel (try --help)" >&2; exit 2 ;;
+  *) echo "console-build.sh: the first argument is the target, armel, mipsel or arm64 (try --help)" >&2; exit 2 ;;
 esac
 source scripts/packages.sh
 bash scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CONSOLE_PACKAGES[@]}" \

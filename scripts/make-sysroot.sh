@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 #:help
 # Makes the target's sysroot for a console build: the Debian libraries and headers the
-# game, its tools and its tests build and run against, for armel or mipsel, unpacked
+# game, its tools and its tests build and run against, for armel, mipsel or arm64, unpacked
 # with mmdebstrap (nothing is installed or configured: the host's package database
 # stays untouched). The packages come from this machine's own Debian apt sources.
 #
-#   scripts/make-sysroot.sh ARCH [FOLDER]    ARCH is armel or mipsel;
+#   scripts/make-sysroot.sh ARCH [FOLDER]    ARCH is armel, mipsel or arm64;
 #                                            FOLDER defaults to build-sysroot/ARCH
 #
 # A finished sysroot is kept and reused while the package list below is unchanged
@@ -15,9 +15,9 @@ cd "$(dirname "$0")/.."
 
 usage() { sh scripts/print-help.sh scripts/make-sysroot.sh; }
 case "${1:-}" in
-  armel|mipsel) arch="$1" ;;
+  armel|mipsel|arm64) arch="$1" ;;
   -h|--help) usage; exit 0 ;;
-  *) echo "make-sysroot.sh: the first argument is the target, armel or mipsel (try --help)" >&2; exit 2 ;;
+  *) echo "make-sysroot.sh: the first argument is the target, armel, mipsel or arm64 (try --help)" >&2; exit 2 ;;
 esac
 folder="${2:-build-sysroot/$arch}"
 
@@ -31,7 +31,7 @@ if [ -f "$folder/.glissade-packages" ] && [ "$(cat "$folder/.glissade-packages")
 fi
 
 # The host's Debian archives (origin Debian) as apt reports them, after updating the package
-# lists once when apt knows none; other archives are not Debian's and need not carry armel or mipsel.
+# lists once when apt knows none; other archives are not Debian's and need not carry the console architectures.
 source scripts/debian-sources.sh
 if [ ${#sources[@]} -eq 0 ]; then
   echo "make-sysroot.sh: apt knows no Debian archive on this machine (run apt-get update first)" >&2
@@ -45,7 +45,7 @@ printf '  %s\n' "${sources[@]}"
 rm -rf "$folder" "$folder.partial"
 mkdir -p "$(dirname "$folder")"
 include=$(IFS=,; echo "${packages[*]}")
-# The security archive may carry no armel or mipsel: apt then notes it and goes on without.
+# The security archive may carry no armel, mipsel or arm64: apt then notes it and goes on without.
 mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$include" \
   --hook-dir=/usr/share/mmdebstrap/hooks/merged-usr \
   "$suite" "$folder.partial" "${sources[@]}" >/dev/null

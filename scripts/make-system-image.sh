@@ -6,9 +6,10 @@
 # starts its launcher as a console launcher does, as a session leader, and reports on
 # the serial console what the host needs to know.
 #
-#   scripts/make-system-image.sh ARCH    ARCH is mipsel (the malta board, its 4kc kernel)
-#                                        or armel (the virt board, the armhf armmp kernel,
-#                                        which runs the armel bundle unchanged)
+#   scripts/make-system-image.sh ARCH    ARCH is mipsel (the malta board, its 4kc kernel),
+#                                        armel (the virt board, the armhf armmp kernel,
+#                                        which runs the armel bundle unchanged) or arm64
+#                                        (the virt board, the arm64 kernel)
 #
 # Writes build-system/ARCH/kernel and build-system/ARCH/initramfs.cpio.gz. The Debian
 # packages (kernel, modules, busybox-static) are unpacked with mmdebstrap as the sysroots
@@ -27,7 +28,10 @@
 #           Or MiyooCFW's card, when the disk holds gmenu2x/sections/games/glissade.lnk:
 #           mounted writable at /mnt, where opkg put the package, and the game started
 #           by the link's exec line, as MiyooCFW's menu starts it
-#   both    "started PID at UPTIME s", "rss KB hwm KB" about every 250 ms while the game runs,
+#   arm64   the unpacked PortMaster port (Glissade.sh and glissade/) on the first virtio
+#           disk (ext4) in ports/, mounted writable at /media/card; Glissade.sh is started
+#           from ports/, with no PortMaster control.txt anywhere
+#   all     "started PID at UPTIME s", "rss KB hwm KB" about every 250 ms while the game runs,
 #           "status N", "log HEX" (its output), "records PATH HEX" for every records
 #           file on the system, then "done"; the machine then idles until the host ends it.
 set -euo pipefail
@@ -39,8 +43,10 @@ case "${1:-}" in
     modules=(loop squashfs) ;;
   armel) arch=armel; debian_arch=armhf; kernel_package=linux-image-armmp
     modules=(virtio_pci virtio_blk virtio_gpu virtio_input virtio_console evdev joydev uinput crc32c_generic ext4) ;;
+  arm64) arch=arm64; debian_arch=arm64; kernel_package=linux-image-arm64
+    modules=(virtio_pci virtio_blk virtio_gpu virtio_input evdev crc32c_generic ext4) ;;
   -h|--help) usage; exit 0 ;;
-  *) echo "make-system-image.sh: the argument is the target, mipsel or armel (try --help)" >&2; exit 2 ;;
+  *) echo "make-system-image.sh: the argument is the target, mipsel, armel or arm64 (try --help)" >&2; exit 2 ;;
 esac
 folder="build-system/$arch"
 root="$folder/root"
@@ -147,6 +153,18 @@ if [ -x /media/card/test-pad/uinput-pad ]; then
   while ! grep -q '^ready' /tmp/pad.log && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
   say "pad on $pad_port: $(head -n 1 /tmp/pad.log)"
 fi
+EOF
+    ;;
+  arm64) console=ttyAMA0
+    read -r -d '' mount_game <<'EOF' || true
+# The card: one writable disk with the port unpacked in its ports folder, as PortMaster installs it.
+mkdir -p /media/card /media/home
+i=0
+while [ ! -e /dev/vda ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+mount -t ext4 /dev/vda /media/card || say "cannot mount the card"
+export HOME=/media/home
+game_folder=/media/card/ports
+launch="sh Glissade.sh"
 EOF
     ;;
 esac

@@ -10,16 +10,19 @@
 #                                   virt board, driven by a joystick that the pad program,
 #                                   built here with the cross compiler, makes inside the
 #                                   guest; then the MiyooCFW package on the same board, as
-#                                   MiyooCFW's card and menu hold it, driven by its keys
+#                                   MiyooCFW's card and menu hold it, driven by its keys;
 #                                   then booted again in the pc layout, with the pad
 #                                   program making an Xbox-style pad as xpad reports it
+#   scripts/system-test.sh arm64    the PortMaster port (./bundle.sh arm64 --portmaster) on
+#                                   the virt board with a 640x480 screen, driven by the keys
+#                                   that PortMaster's gptokeyb sends
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
-  mipsel|armel) arch="$1" ;;
+  mipsel|armel|arm64) arch="$1" ;;
   -h|--help) sh scripts/print-help.sh scripts/system-test.sh; exit 0 ;;
-  *) echo "system-test.sh: the argument is the target, mipsel or armel (try --help)" >&2; exit 2 ;;
+  *) echo "system-test.sh: the argument is the target, mipsel, armel or arm64 (try --help)" >&2; exit 2 ;;
 esac
 
 started=$SECONDS
@@ -27,6 +30,9 @@ version_of() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "build-$1/CMakeCache
 if [ "$arch" = mipsel ]; then
   ./bundle.sh mipsel --opk
   medium=(--opk "dist/glissade-$(version_of mipsel)-gcw0.opk")
+elif [ "$arch" = arm64 ]; then
+  ./bundle.sh arm64 --portmaster
+  medium=(--port "dist/glissade-$(version_of arm64)-portmaster.zip")
 else
   ./bundle.sh armel --ipk
   echo "== Building the pad program for the guest"

@@ -15,6 +15,7 @@
 #include "game/menus.h"
 #include "game/play_loop.h"
 #include "game/session.h"
+#include "gfx/enlarge.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/clock.h"
@@ -37,7 +38,7 @@ void ignoringHangUp(const std::function<void()>& work)
         sigaction(SIGHUP, &previous, nullptr);
 }
 
-bool startUp()
+bool startUp(bool nativeSize)
 {
     // Read before the library starts its tick counter. Backdated by one menu interval, so
     // the title menu's first paced sample is due at once even where the library's counter
@@ -46,9 +47,15 @@ bool startUp()
     game.controls.fill(0);
     // Only for the span of the video set-up: afterwards a hang-up ends the game as it ends
     // any program (the desktop's way of stopping a game that no keyboard reaches).
-    ignoringHangUp([] {
+    // The framebuffer's mode before the library changes it (none under X, or without one).
+    FramebufferMode before;
+    readFramebufferMode(before);
+    ignoringHangUp([nativeSize, &before] {
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
         game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
+        // A framebuffer that kept a larger mode would show the game small in a corner.
+        if (game.display && !nativeSize)
+            game.display = enlargedDisplayIfLarger(game.display, before);
     });
     if (!game.display) {
         std::fprintf(stderr, "glissade: cannot set the %dx%d display: %s\n", ScreenWidth, ScreenHeight,
@@ -85,13 +92,18 @@ static std::string layoutNames(const char* separator)
 }
 
 CommandLineRequest readCommandLine(int argc, const char* const* argv, const ButtonLayout*& layout,
-                                   std::string& complaint)
+                                   bool& nativeSize, std::string& complaint)
 {
     layout = &Gp2xLayout;
+    nativeSize = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "-h" || argument == "--help")
             return ShowHelp;
+        if (argument == "--native") {
+            nativeSize = true;
+            continue;
+        }
         std::string name;
         if (argument == "--buttons") {
             if (i + 1 == argc) {
@@ -102,7 +114,8 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv, const Butt
         } else if (argument.rfind("--buttons=", 0) == 0) {
             name = argument.substr(std::string("--buttons=").size());
         } else {
-            complaint = "unknown argument '" + argument + "'; usage: glissade [--buttons " + layoutNames("|") + "]";
+            complaint = "unknown argument '" + argument + "'; usage: glissade [--buttons " + layoutNames("|") +
+                        "] [--native]";
             return WrongCommandLine;
         }
         layout = findButtonLayout(name.c_str());
@@ -144,13 +157,15 @@ static void printLayout(FILE* out, const ButtonLayout& layout)
 void printHelp(FILE* out)
 {
     std::fprintf(out,
-                 "Usage: glissade [--buttons LAYOUT]\n"
+                 "Usage: glissade [--buttons LAYOUT] [--native]\n"
                  "\n"
                  "Glissade, the sliding-block puzzle. It runs in the folder it is started in: it reads\n"
                  "kubrill/ (the pack list, the level packs and the records) and %s there.\n"
                  "\n"
                  "  --buttons LAYOUT  which keys and buttons drive the game: %s (default gp2x;\n"
                  "                    ./play.sh and the desktop's glissade command choose pc)\n"
+                 "  --native          on a framebuffer larger than 320x240, keep the game at its own\n"
+                 "                    size instead of enlarging it to fill the screen\n"
                  "  -h, --help        show this help and exit\n"
                  "\n"
                  "Controls act while held. Hold a push control with a direction to push the block under\n"
@@ -165,14 +180,15 @@ int runGame(int argc, const char* const* argv)
 {
     // Read before anything of the library starts, so a wrong command line opens no window.
     const ButtonLayout* layout = nullptr;
+    bool nativeSize = false;
     std::string complaint;
-    switch (readCommandLine(argc, argv, layout, complaint)) {
+    switch (readCommandLine(argc, argv, layout, nativeSize, complaint)) {
     case ShowHelp: printHelp(stdout); return 0;
     case WrongCommandLine: std::fprintf(stderr, "glissade: %s (try --help)\n", complaint.c_str()); return 2;
     case RunTheGame: break;
     }
     game.buttonLayout = layout;
-    if (!startUp())
+    if (!startUp(nativeSize))
         return 1;
     const int choice = runTitleMenu();
     if (choice == TitleReboot)

@@ -128,6 +128,9 @@ TEST(CommandLine, ChoosesTheButtonLayoutOrTheHelp)
         {{"--buttons", "gp2x"}, RunTheGame, &Gp2xLayout, ""},
         {{"--buttons", "miyoo"}, RunTheGame, &MiyooLayout, ""},
         {{"--buttons", "dingux", "--buttons", "gp2x"}, RunTheGame, &Gp2xLayout, ""},  // the last one counts
+        {{"--native"}, RunTheGame, &Gp2xLayout, ""},
+        {{"--buttons", "dingux", "--native"}, RunTheGame, &DinguxLayout, ""},
+        {{"--native=yes"}, WrongCommandLine, nullptr, "unknown argument '--native=yes'"},
         {{"--help"}, ShowHelp, nullptr, ""},
         {{"-h"}, ShowHelp, nullptr, ""},
         {{"--buttons", "dingux", "--help"}, ShowHelp, nullptr, ""},
@@ -146,11 +149,14 @@ TEST(CommandLine, ChoosesTheButtonLayoutOrTheHelp)
         for (const char* argument : c.arguments)
             described += std::string(" ") + argument;
         const ButtonLayout* layout = nullptr;
+        bool nativeSize = true;
         std::string complaint;
-        const CommandLineRequest request = readCommandLine(static_cast<int>(argv.size()), argv.data(), layout, complaint);
+        const CommandLineRequest request =
+            readCommandLine(static_cast<int>(argv.size()), argv.data(), layout, nativeSize, complaint);
         EXPECT_EQ(request, c.request) << described;
         if (c.request == RunTheGame) {
             EXPECT_EQ(layout, c.layout) << described;
+            EXPECT_EQ(nativeSize, described.find("--native") != std::string::npos) << described;
         }
         if (c.request == WrongCommandLine) {
             EXPECT_EQ(complaint.rfind(c.complaintStart, 0), 0u) << described << ": " << complaint;

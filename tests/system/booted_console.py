@@ -22,12 +22,17 @@ records files.
         the same, with the game started in the pc layout and PROGRAM making a pad as Linux's
         xpad driver reports an Xbox-style controller: the d-pad (hat 0) with button 0 (A)
         pushes, button 2 (X) undoes, button 3 (Y) opens the menu
+    booted_console.py arm64 --port dist/glissade-VERSION-portmaster.zip
+        the 64-bit virt board with a 640x480 screen: the PortMaster port unpacked in the
+        card's ports folder, its launcher started with no PortMaster control.txt, the
+        dingux keys sent through QMP as gptokeyb sends them for the pad, the game
+        enlarged 2x to fill the screen, the records saved in the port's folder
 
 The packs shipped in the package are replaced by a small fixture pack, so that the first
 level can be solved in two pushes. The test follows what the screen shows (QMP screendump,
 compared with the game's own artwork as in the whole-game tests) and waits generously;
 the times and memory it prints are figures, not checks, except that it fails when the
-game's resident memory goes over 8 MB.
+game's resident memory goes over 8 MB (12 MB on arm64, whose screen is four times larger).
 """
 
 import argparse
@@ -41,13 +46,17 @@ import sys
 import tarfile
 import tempfile
 import time
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import whole_game as wg  # noqa: E402  (the screens, the steering and the fixture levels)
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-RSS_LIMIT_KB = 8 * 1024
+RSS_LIMIT_KB = {"mipsel": 8 * 1024, "armel": 8 * 1024, "arm64": 12 * 1024}
+# The arm64 board's screen, and how much the game enlarges its 320x240 frame to fill it.
+ARM64_SCREEN = (640, 480)
+ARM64_FACTOR = 2
 # The fixture pack: two levels of the whole-game tests, the first solved in two pushes.
 FIXTURE_PACK = "alpha"
 FIXTURE_LEVELS = [wg.TWO_TURNS, wg.ONE_TURN]
@@ -179,6 +188,32 @@ class GuestGame:
         return self.returncode
 
 
+def reduced(shot, factor):
+    """The 320x240 picture that a screen shows enlarged by factor in its middle: the top-left
+    pixel of each factor x factor square."""
+    left = (shot.width - wg.SCREEN_W * factor) // 2
+    top = (shot.height - wg.SCREEN_H * factor) // 2
+    if left < 0 or top < 0:
+        return wg.Picture(wg.SCREEN_W, wg.SCREEN_H, [wg.BLACK] * (wg.SCREEN_W * wg.SCREEN_H))
+    return wg.Picture(wg.SCREEN_W, wg.SCREEN_H, [shot.at(left + x * factor, top + y * factor)
+                                                 for y in range(wg.SCREEN_H) for x in range(wg.SCREEN_W)])
+
+
+def enlargement_faults(shot, factor):
+    """How many pixels of the screen differ from its reduced picture enlarged again, nearest-
+    neighbour, centred on black: 0 when the screen is that enlargement exactly."""
+    small = reduced(shot, factor)
+    left = (shot.width - wg.SCREEN_W * factor) // 2
+    top = (shot.height - wg.SCREEN_H * factor) // 2
+    wrong = 0
+    for y in range(shot.height):
+        for x in range(shot.width):
+            u, v = (x - left) // factor, (y - top) // factor
+            inside = x >= left and y >= top and u < wg.SCREEN_W and v < wg.SCREEN_H
+            wrong += shot.at(x, y) != (small.at(u, v) if inside else wg.BLACK)
+    return wrong
+
+
 def tail_of(path, count=40):
     try:
         with open(path, "rb") as f:
@@ -251,6 +286,8 @@ class BootedSession:
         shot = self.raw_shot()
         if (shot.width, shot.height) == (wg.SCREEN_W, wg.SCREEN_H):
             return shot
+        if self.options.arch == "arm64":
+            return reduced(shot, ARM64_FACTOR)
         if shot.width < wg.SCREEN_W or shot.height < wg.SCREEN_H:
             return wg.Picture(wg.SCREEN_W, wg.SCREEN_H, [wg.BLACK] * (wg.SCREEN_W * wg.SCREEN_H))
         # The cirrus card shows a 320-pixel-wide mode with twice its lines, the game's at the top.
@@ -401,6 +438,21 @@ def opk_initramfs(opk, folder):
     return combined
 
 
+def port_disk(port, folder):
+    """A writable ext4 disk with the PortMaster port unpacked in its ports folder, as
+    PortMaster installs it, with the fixture pack."""
+    ports = os.path.join(folder, "card", "ports")
+    os.makedirs(ports)
+    with zipfile.ZipFile(port) as archive:
+        for info in archive.infolist():
+            archive.extract(info, ports)
+            mode = info.external_attr >> 16
+            if mode:
+                os.chmod(os.path.join(ports, info.filename), mode & 0o7777)
+    write_fixture_packs(os.path.join(ports, "glissade", "kubrill"))
+    return ext4_disk(os.path.join(folder, "card"), folder)
+
+
 def card_disk(bundle, pad, folder, pad_options="", game_options=""):
     """A writable ext4 disk holding the unpacked bundle with the fixture pack, and the pad program
     with the words the guest passes to it and to the game's launcher."""
@@ -478,6 +530,16 @@ def machine(options, folder):
                    "-kernel", os.path.join(system, "kernel"), "-initrd", opk_initramfs(options.opk, folder),
                    "-append", "console=tty0 console=ttyS0 " + append]
         return command, Keyboard(DINGUX_KEYS if options.layout == "dingux" else GP2X_KEYS)
+    if options.arch == "arm64":
+        # No KVM: the emulated Cortex-A53 of the oldest of these handhelds.
+        command = ["qemu-system-aarch64", "-M", "virt", "-cpu", "cortex-a53", "-m", "512", "-nic", "none",
+                   "-kernel", os.path.join(system, "kernel"), "-initrd", os.path.join(system, "initramfs.cpio.gz"),
+                   "-append", "console=tty0 console=ttyAMA0 " + append,
+                   "-device", "virtio-gpu-pci,xres=%d,yres=%d" % ARM64_SCREEN, "-device", "virtio-keyboard-pci",
+                   "-drive", "if=none,id=card,format=raw,file=" + port_disk(options.port, folder),
+                   "-device", "virtio-blk-pci,drive=card"]
+        # gptokeyb turns the pad into the dingux layout's keys, which the emulated keyboard sends.
+        return command, Keyboard(DINGUX_KEYS)
     pad_socket = os.path.join(folder, "pad.sock")
     command = arm_virt(card_disk(options.bundle, options.pad, folder,
                                  *XPAD_CARD_WORDS.get(options.buttons, ("", ""))),
@@ -499,7 +561,9 @@ def rss_now(s, what):
         value, now = s.serial.rss()
         if now > count:
             print("booted_console.py: resident memory %s: %.1f MB" % (what, value / 1024.0))
-            wg.check(value <= RSS_LIMIT_KB, "the game's resident memory %s is %d kB, over 8 MB" % (what, value))
+            limit = RSS_LIMIT_KB[s.options.arch]
+            wg.check(value <= limit, "the game's resident memory %s is %d kB, over %d MB"
+                     % (what, value, limit // 1024))
             return value
         if time.monotonic() > deadline or s.game.poll() is not None:
             raise wg.ScenarioFailed("the guest reported no resident memory %s" % what)
@@ -551,7 +615,8 @@ def guest_report(s):
         time.sleep(0.2)
     hwm = max(int(report.split()[2]) for report in s.serial.values("rss") if len(report.split()) > 2)
     print("booted_console.py: peak resident memory: %.1f MB" % (hwm / 1024.0))
-    wg.check(hwm <= RSS_LIMIT_KB, "the game's peak resident memory is %d kB, over 8 MB" % hwm)
+    limit = RSS_LIMIT_KB[options.arch]
+    wg.check(hwm <= limit, "the game's peak resident memory is %d kB, over %d MB" % (hwm, limit // 1024))
     log = bytes.fromhex(s.serial.values("log")[0] if s.serial.values("log") else "")
     records = {}
     for entry in s.serial.values("records"):
@@ -616,8 +681,21 @@ def solve_first_level_and_save(s):
     s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 20)
 
 
+def check_title_fills_screen(s):
+    """The title fills the screen: the artwork just matched, every pixel drawn as a 2x2 square."""
+    screen = s.raw_shot()
+    wg.check((screen.width, screen.height) == ARM64_SCREEN, "the screen is %dx%d" % (screen.width, screen.height))
+    wg.check(s.screens.title(0).matches(reduced(screen, ARM64_FACTOR)), "the title went before its screendump")
+    wrong = enlargement_faults(screen, ARM64_FACTOR)
+    if wrong:
+        s.fail("the title is not the artwork enlarged 2x: %d pixels differ" % wrong, screen)
+    print("booted_console.py: the title fills the %dx%d screen at twice its size" % ARM64_SCREEN)
+
+
 def scenario(s, options):
     boot_to_title, rss_title = reach_title(s)
+    if options.arch == "arm64":
+        check_title_fills_screen(s)
     start_first_level(s)
     rss_play = rss_now(s, "in play")
 
@@ -629,11 +707,11 @@ def scenario(s, options):
     wait_for_text_console(s)
 
     _, log, records = guest_report(s)
-    expected_folder = (".local/share/glissade/kubrill" if options.arch == "mipsel" else "/kubrill")
+    expected_folder = {"mipsel": ".local/share/glissade/kubrill", "armel": "/kubrill",
+                       "arm64": "/media/card/ports/glissade/kubrill"}[options.arch]
     saved = [path for path in records if path.endswith(FIXTURE_PACK + ".scd")]
     wg.check(len(saved) == 1, "records files after \"Save Records\": %s" % sorted(records))
-    wg.check(expected_folder in saved[0], "the records were saved in %s, not in the %s folder"
-             % (saved[0], "player's" if options.arch == "mipsel" else "bundle's"))
+    wg.check(expected_folder in saved[0], "the records were saved in %s, not in %s" % (saved[0], expected_folder))
     wg.check(records[saved[0]] == EXPECTED_RECORDS, "the records file holds %r" % records[saved[0]])
     wg.check(b"kubrill/" + FIXTURE_PACK.encode() + b".scd" in log, "the game's output was %r" % log)
     print("booted_console.py: %s: title %.1f s after power-on, %.1f MB at the title, %.1f MB in play, "
@@ -759,11 +837,12 @@ def pc_pad_scenario(s, options):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("arch", choices=("mipsel", "armel"))
+    parser.add_argument("arch", choices=("mipsel", "armel", "arm64"))
     parser.add_argument("--opk", help="mipsel: the OpenDingux package")
     parser.add_argument("--bundle", help="armel: the folder bundle, dist/glissade-VERSION-armel.tar.gz")
     parser.add_argument("--pad", help="armel: the uinput pad program, built for the guest (without it, the"
                         " emulated keyboard plays in the default layout: for looking into failures)")
+    parser.add_argument("--port", help="arm64: the PortMaster port, dist/glissade-VERSION-portmaster.zip")
     parser.add_argument("--ipk", help="armel: the MiyooCFW package, played in a second boot after the bundle")
     parser.add_argument("--buttons", choices=("pc",), help="armel with --pad: start the game in this layout, with"
                         " an Xbox-style pad (pc)")
@@ -771,8 +850,9 @@ def main():
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the folder of the game's BMP images")
     parser.add_argument("--keep", action="store_true", help="keep the run's folder (console log, disk, screens)")
     options = parser.parse_args()
-    if (options.arch == "mipsel") != bool(options.opk) or (options.arch == "armel") != bool(options.bundle):
-        parser.error("mipsel takes --opk, armel takes --bundle")
+    if ((options.arch == "mipsel") != bool(options.opk) or (options.arch == "armel") != bool(options.bundle)
+            or (options.arch == "arm64") != bool(options.port)):
+        parser.error("mipsel takes --opk, armel takes --bundle, arm64 takes --port")
     if options.ipk and options.arch != "armel":
         parser.error("--ipk is for armel")
     if options.buttons and not options.pad:

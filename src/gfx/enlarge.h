@@ -1,0 +1,46 @@
+// Showing the 320x240 composition on a larger framebuffer: enlarged by a whole factor.
+#pragma once
+
+#include <SDL.h>
+
+// The largest whole factor by which the game's 320x240 frame fits on a screen of this
+// size: 0 when it does not fit at all, 1 when it fits but cannot be enlarged.
+int wholeEnlargement(int screenWidth, int screenHeight);
+
+// Copies frame onto screen with each pixel drawn as a factor x factor square
+// (nearest-neighbour), the enlargement centred; the rest of the screen is left as it is.
+// Both surfaces have the same pixel format, 2 or 4 bytes a pixel; factor is at least 1 and
+// the enlargement fits.
+void enlargeFrame(SDL_Surface* frame, SDL_Surface* screen, int factor);
+
+// A framebuffer's geometry as its device reports it: the visible mode, and the bytes of
+// one scanline of the memory that is shown.
+struct FramebufferMode {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int lineBytes = 0;
+};
+
+// The framebuffer device's geometry now (SDL_FBDEV, else /dev/fb0); false without one.
+bool readFramebufferMode(FramebufferMode& mode);
+
+// The size the screen really shows once the library set the game's mode, from the mode
+// before and after. A framebuffer that a DRM driver emulates (virtio-gpu's, say) accepts a
+// smaller mode and reports it, yet goes on showing its whole scanlines: its lines stay as
+// wide as the mode before, so the mode before is what shows. Otherwise the mode after is.
+FramebufferMode shownFramebufferMode(const FramebufferMode& before, const FramebufferMode& after);
+
+// Where the library draws on the framebuffer and the mode it shows for the game (from the
+// geometry before, read ahead of SDL_SetVideoMode, and now) is larger than 320x240 by a
+// whole factor of 2 or more (a fixed panel, or a framebuffer that a DRM driver emulates),
+// opens the framebuffer at that size, clears it to black and returns a 320x240 surface in
+// its format to compose the frames on: flipDisplay enlarges each onto the screen.
+// Otherwise (under X, in the dummy driver, where the framebuffer took 320x240, or when
+// anything fails) returns display unchanged.
+SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display, const FramebufferMode& before);
+
+// The same for a screen of width x height, whatever the driver: opens that video mode and
+// returns the composition surface, or nullptr (the 320x240 mode set again) when the mode
+// cannot be opened or the screen is too small to enlarge onto.
+SDL_Surface* openEnlargedDisplay(int width, int height);
