@@ -4,8 +4,8 @@ its code: the comment lines after its line "#:help" up to the first line that is
 (scripts/print-help.sh prints them). Each script is started by a relative path from outside the
 source tree, as a user might, so that a help that reads the wrong file shows.
 
-Sourced files (no #! line) take no options; the launcher templates (*.in) pass theirs to the
-game. A script is only started once its marker is found, as the marker promises that --help
+Sourced files (no #! line) take no options; the launcher templates (*.in) and the PortMaster
+launcher pass theirs to the game. A script is only started once its marker is found, as the marker promises that --help
 is handled before the script does anything."""
 import argparse
 import os
@@ -14,6 +14,8 @@ import subprocess
 import sys
 
 MARKER = "#:help"
+# Launchers that a console's menu starts and that pass their options on to the game.
+LAUNCHERS = {os.path.join("packaging", "portmaster", "Glissade.sh")}
 SHELL = re.compile(r"^#!\s*/(usr/)?bin/(env\s+)?(ba)?sh\b")
 
 
@@ -25,9 +27,9 @@ def shell_scripts(source):
             name for name in subfolders
             if not name.startswith(".") and not (relative == "." and (name.startswith("build") or name == "dist")))
         for name in sorted(files):
-            if name.endswith(".in"):
-                continue
             path = os.path.join(folder, name)
+            if name.endswith(".in") or os.path.relpath(path, source) in LAUNCHERS:
+                continue
             with open(path, "rb") as file:
                 first = file.readline().decode("utf-8", "replace")
             if SHELL.match(first):
