@@ -113,7 +113,15 @@ for file in "${order[@]}"; do
   basename "$file" >> "$stage/modules/order"
 done
 
-# The console's part, common to both machines: what differs is how the game gets there.
+# The console's part, common to the machines: what differs is how the game gets there.
+# The ARM boards keep the game on a card, one writable disk.
+read -r -d '' mount_card <<'EOF' || true
+mkdir -p /media/card /media/home
+i=0
+while [ ! -e /dev/vda ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+mount -t ext4 /dev/vda /media/card || say "cannot mount the card"
+export HOME=/media/home
+EOF
 case "$arch" in
   mipsel) console=ttyS0
     read -r -d '' mount_game <<'EOF' || true
@@ -126,12 +134,7 @@ EOF
     ;;
   armel) console=ttyAMA0
     read -r -d '' mount_game <<'EOF' || true
-# The card: one writable disk holding the unpacked bundle folder, or MiyooCFW's card.
-mkdir -p /media/card /media/home
-i=0
-while [ ! -e /dev/vda ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-mount -t ext4 /dev/vda /media/card || say "cannot mount the card"
-export HOME=/media/home
+# The card holds the unpacked bundle folder, or it is MiyooCFW's card.
 game_folder=$(ls -d /media/card/glissade-* 2>/dev/null | head -n 1)
 if [ -f /media/card/gmenu2x/sections/games/glissade.lnk ]; then
   # MiyooCFW's card is /mnt. Its menu starts a game by the exec line of the game's link,
@@ -157,17 +160,13 @@ EOF
     ;;
   arm64) console=ttyAMA0
     read -r -d '' mount_game <<'EOF' || true
-# The card: one writable disk with the port unpacked in its ports folder, as PortMaster installs it.
-mkdir -p /media/card /media/home
-i=0
-while [ ! -e /dev/vda ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-mount -t ext4 /dev/vda /media/card || say "cannot mount the card"
-export HOME=/media/home
+# The card holds the port unpacked in its ports folder, as PortMaster installs it.
 game_folder=/media/card/ports
 launch="sh Glissade.sh"
 EOF
     ;;
 esac
+case "$arch" in armel|arm64) mount_game="$mount_card"$'\n'"$mount_game" ;; esac
 
 cat > "$stage/init" <<EOF
 #!/bin/busybox sh
