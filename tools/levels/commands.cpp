@@ -38,6 +38,32 @@ bool wholeNumber(const std::string& text, long long low, long long high, long lo
     return true;
 }
 
+bool readFraction(const std::string& text, double& value)
+{
+    // Read by hand: the C library's readers follow the locale's decimal point and skip spaces.
+    double whole = 0, scale = 1;
+    bool point = false, digits = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && (point || whole <= 1)) {
+            digits = true;
+            if (point) {
+                scale /= 10;
+                whole += (c - '0') * scale;
+            } else {
+                whole = whole * 10 + (c - '0');
+            }
+        } else {
+            return false;
+        }
+    }
+    if (!digits || whole > 1)
+        return false;
+    value = whole;
+    return true;
+}
+
 namespace {
 
 int usageError(const std::string& message)

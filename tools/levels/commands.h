@@ -22,3 +22,7 @@ int readNumberOrPair(const std::string& text, char separator, int& first, int& s
 
 // A whole number in [low, high] and nothing else; false (value untouched) when the text is not one.
 bool wholeNumber(const std::string& text, long long low, long long high, long long& value);
+
+// A number from 0 to 1 written with digits and at most one decimal point ("0.5", "1", ".75"), and
+// nothing else; false (value untouched) otherwise.
+bool readFraction(const std::string& text, double& value);

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "commands.h"
 #include "data/files.h"
 #include "levels/deepen.h"
 #include "levels/pack_text.h"
+#include "levels/variants.h"
 
 namespace {
 
@@ -85,6 +85,9 @@ int runDeepen(const std::vector<std::string>& args)
             if (!number(1, 1'000'000'000))
                 return usageError("--checkpoint needs a number of iterations from 1");
             checkpoint = value;
+        } else if (option == "--min-variety") {
+            if (!readFraction(text, knobs.minVariety))
+                return usageError("--min-variety needs a number from 0 to 1, such as 0.5");
         } else if (option == "--max-states") {
             if (!number(1, 100'000'000))
                 return usageError("--max-states needs a number from 1 to 100000000");
@@ -102,7 +105,12 @@ int runDeepen(const std::vector<std::string>& args)
     if (const std::string fault = knobs.fault(); !fault.empty())
         return usageError(fault);
 
-    std::set<Layer> kept;
+    // Levels whose variants the climbs refuse: those of --avoid, and every level kept by an earlier
+    // climb. A climb's own checkpoints are not among them while it runs, or the climb could not move
+    // away from its last checkpoint; a checkpoint or a climb's end keeps a level only when it is no
+    // variant of a level kept before.
+    std::vector<Layer> avoided;
+    std::vector<Layer> keptThisClimb;
     for (const std::string& path : avoid) {
         const LoadedPack loaded = loadPack(path);
         if (!loaded.errors.empty()) {
@@ -111,7 +119,7 @@ int runDeepen(const std::vector<std::string>& args)
             return ExitFailed;
         }
         for (const PackLevel& level : loaded.pack.levels)
-            kept.insert(canonicalForm(level.cells));
+            avoided.push_back(level.cells);
     }
 
     const auto start = std::chrono::steady_clock::now();
@@ -130,7 +138,8 @@ int runDeepen(const std::vector<std::string>& args)
                            std::to_string(knobs.stones) + " --fixed " + std::to_string(knobs.fixedBlocks) +
                            " --arrows " + std::to_string(knobs.arrows) + " --iterations " +
                            std::to_string(knobs.iterations) + " --max-states " +
-                           std::to_string(knobs.limits.maxStates) +
+                           std::to_string(knobs.limits.maxStates) + " --min-variety " +
+                           formatVariety(knobs.minVariety) +
                            (checkpoint > 0 ? " --checkpoint " + std::to_string(checkpoint) : "") + "\n";
         text += "; candidates:";
         for (int v = 0; v < VerdictKinds; ++v)
@@ -149,7 +158,9 @@ int runDeepen(const std::vector<std::string>& args)
         return false;
     };
     auto addLevel = [&](const Layer& cells, int par, const std::vector<PushMove>& moves) {
-        kept.insert(canonicalForm(cells));
+        if (isVariantOfAny(cells, avoided) || isVariantOfAny(cells, keptThisClimb))
+            return true;
+        keptThisClimb.push_back(cells);
         bestOverall = std::max(bestOverall, par);
         PackLevel out;
         out.title = titlePrefix + " " + std::to_string(pack.levels.size() + 1);
@@ -184,15 +195,17 @@ int runDeepen(const std::vector<std::string>& args)
         };
         const uint64_t levelSeed = static_cast<uint64_t>(seed) * 1000003ull + static_cast<uint64_t>(n);
         DeepLevel level;
-        if (!deepenLevel(knobs, levelSeed, kept, level, stats, stop)) {
+        keptThisClimb.clear();
+        const bool climbed = deepenLevel(knobs, levelSeed, avoided, level, stats, stop);
+        if (!climbed) {
             std::fprintf(stderr, "glissade-levels: deepen: level %lld: no clean first candidate in 200 tries\n", n + 1);
             continue;
         }
         if (writeFailed)
             return ExitFailed;
-        if (!(kept.count(canonicalForm(level.cells)) > 0 && level.par == checkpointPar) &&
-            !addLevel(level.cells, level.par, level.moves))
+        if (!addLevel(level.cells, level.par, level.moves))
             return ExitFailed;
+        avoided.insert(avoided.end(), keptThisClimb.begin(), keptThisClimb.end());
         if (!quiet)
             std::fprintf(stderr, "deepen: level %lld done: par %d, %.1f s\n", n + 1, level.par, secondsSince(start));
     }
