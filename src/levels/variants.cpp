@@ -223,3 +223,57 @@ std::string formatVariety(double variety)
     std::snprintf(text, sizeof text, "%.2f", std::floor(variety * 100 + 1e-9) / 100);
     return text;
 }
+
+namespace {
+
+bool declares(const PackLevel& level, const std::string& title)
+{
+    return std::find(level.variantOf.begin(), level.variantOf.end(), title) != level.variantOf.end();
+}
+
+}  // namespace
+
+std::vector<PackVariantPair> packVariantPairs(const std::vector<LevelPack>& packs)
+{
+    std::vector<Layer> levels;
+    std::vector<LevelPlace> places;
+    for (size_t p = 0; p < packs.size(); ++p)
+        for (size_t n = 0; n < packs[p].levels.size(); ++n) {
+            levels.push_back(packs[p].levels[n].cells);
+            places.push_back(LevelPlace{p, n});
+        }
+    std::vector<PackVariantPair> pairs;
+    for (const VariantPair& found : findVariantPairs(levels)) {
+        PackVariantPair pair;
+        pair.first = places[found.first];
+        pair.second = places[found.second];
+        pair.differingCells = found.differingCells;
+        if (pair.first.pack == pair.second.pack) {
+            const LevelPack& pack = packs[pair.first.pack];
+            const PackLevel& first = pack.levels[pair.first.level];
+            const PackLevel& second = pack.levels[pair.second.level];
+            pair.declared = declares(first, second.title) || declares(second, first.title);
+        }
+        pairs.push_back(pair);
+    }
+    return pairs;
+}
+
+std::vector<std::string> variantDeclarationFaults(const LevelPack& pack)
+{
+    std::vector<std::string> faults;
+    for (size_t n = 0; n < pack.levels.size(); ++n) {
+        const PackLevel& level = pack.levels[n];
+        for (const std::string& title : level.variantOf) {
+            const std::string where = "level " + std::to_string(n + 1) + ": Variant: " + latin1ToUtf8(title);
+            const auto named = std::find_if(pack.levels.begin(), pack.levels.end(), [&](const PackLevel& other) {
+                return other.title == title && &other != &level;
+            });
+            if (named == pack.levels.end())
+                faults.push_back(where + " names no other level of the pack");
+            else if (!areVariants(level.cells, named->cells))
+                faults.push_back(where + " names a level that is no variant of this one");
+        }
+    }
+    return faults;
+}

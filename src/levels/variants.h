@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "core/moves.h"
+#include "levels/pack_text.h"
 
 // The level turned or mirrored, arrows turned with it: symmetry 0 is the level itself, 1 to 3 quarter
 // turns clockwise, 4 to 7 the mirror of 0 to 3 left to right.
@@ -40,3 +41,21 @@ struct VariantPair {
 };
 // Every pair of variants among the levels, in order of first then second.
 std::vector<VariantPair> findVariantPairs(const std::vector<Layer>& levels);
+
+// A level among several packs: the pack's place in the list and the level's in the pack, from 0.
+struct LevelPlace {
+    size_t pack = 0;
+    size_t level = 0;
+};
+// A pair of variants among the levels of several packs, and whether the text of one of the two
+// declares it ("Variant:" naming the other, in the same pack).
+struct PackVariantPair {
+    LevelPlace first, second;
+    int differingCells = 0;
+    bool declared = false;
+};
+std::vector<PackVariantPair> packVariantPairs(const std::vector<LevelPack>& packs);
+
+// Faults of a pack's "Variant:" lines: a title that names no other level of the pack, or a level
+// that is no variant of the one declaring it. Each fault begins with the level number, from 1.
+std::vector<std::string> variantDeclarationFaults(const LevelPack& pack);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levels/variants.h"
@@ -134,6 +135,47 @@ TEST(VariantRule, PairsAreFoundAmongManyLevels)
     EXPECT_EQ(pairs[2].differingCells, 10);
     EXPECT_TRUE(isVariantOfAny(largeRoomWithFixedWall(4), {levels[1], levels[0]}));
     EXPECT_FALSE(isVariantOfAny(largeRoomWithFixedWall(13), {levels[1], levels[0]}));
+}
+
+// A text pack of the small level's rooms, each level's keys given.
+LevelPack textPack(const std::vector<std::pair<std::string, std::vector<std::string>>>& levels)
+{
+    std::string text;
+    for (const auto& [keys, rows] : levels) {
+        text += keys;
+        for (size_t r = 0; r < BoardSize; ++r) {
+            std::string row = r < rows.size() ? rows[r] : "";
+            row.resize(BoardSize, '.');
+            text += row + "\n";
+        }
+        text += "\n";
+    }
+    const LoadedPack loaded = parseTextPack("t.txt", text);
+    EXPECT_TRUE(loaded.errors.empty()) << describeError(loaded.errors.front());
+    return loaded.pack;
+}
+
+TEST(VariantRule, ALevelMayDeclareTeachingPairsOfItsOwnPack)
+{
+    const std::vector<std::string> room = {"#####", "#R.>#", "#..b#", "#####"};
+    const std::vector<std::string> moved = {"#####", "#R.>#", "#.b.#", "#####"};
+    const std::vector<std::string> other = {"#######", "#R.>..#", "#.....#", "#..b..#", "#######"};
+    const LevelPack lessons = textPack({{"Title: Room\n", room},
+                                        {"Title: Moved\nVariant: Room\n", moved},
+                                        {"Title: Other\nVariant: Room\nVariant: Nowhere\n", other}});
+    const LevelPack slopes = textPack({{"Title: Again\n", room}});
+    const std::vector<PackVariantPair> pairs = packVariantPairs({lessons, slopes});
+    ASSERT_EQ(pairs.size(), 3u);
+    // Room and Moved, declared; Room and Again, in two packs; Moved and Again, declared by neither.
+    EXPECT_TRUE(pairs[0].declared);
+    EXPECT_EQ(pairs[0].differingCells, 2);
+    EXPECT_EQ(pairs[1].second.pack, 1u);
+    EXPECT_FALSE(pairs[1].declared);
+    EXPECT_FALSE(pairs[2].declared);
+    EXPECT_EQ(variantDeclarationFaults(lessons),
+              (std::vector<std::string>{"level 3: Variant: Room names a level that is no variant of this one",
+                                        "level 3: Variant: Nowhere names no other level of the pack"}));
+    EXPECT_TRUE(variantDeclarationFaults(slopes).empty());
 }
 
 TEST(Variety, DifferentPushesOverPushes)
