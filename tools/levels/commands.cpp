@@ -8,6 +8,7 @@
 
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
+#include "levels/variants.h"
 
 int readNumberOrPair(const std::string& text, char separator, int& first, int& second)
 {
@@ -162,6 +163,46 @@ int runDecompile(const std::vector<std::string>& args)
     return ExitOk;
 }
 
+namespace {
+
+std::string placeOfLevel(const LevelPack& pack, size_t index)
+{
+    const PackLevel& level = pack.levels[index];
+    return pack.path + ":" + std::to_string(level.firstLine) + ": level " + std::to_string(index + 1) + " \"" +
+           latin1ToUtf8(level.title) + "\"";
+}
+
+// Reports every pair of variants among the text packs' levels, and the faults of their Variant:
+// lines; gives the number of faults (undeclared pairs and bad declarations). Binary packs carry no
+// Variant: lines, and are the compiled form of text packs: they are left out.
+int checkVariants(const std::vector<LevelPack>& packs)
+{
+    int faults = 0;
+    for (const LevelPack& pack : packs)
+        for (const std::string& fault : variantDeclarationFaults(pack)) {
+            std::fprintf(stderr, "%s: %s\n", pack.path.c_str(), fault.c_str());
+            ++faults;
+        }
+    int declared = 0;
+    for (const PackVariantPair& pair : packVariantPairs(packs)) {
+        const std::string both = placeOfLevel(packs[pair.first.pack], pair.first.level) + " and " +
+                                 placeOfLevel(packs[pair.second.pack], pair.second.level);
+        const std::string cells = std::to_string(pair.differingCells) + " cell" + (pair.differingCells == 1 ? "" : "s");
+        if (pair.declared) {
+            std::printf("%s: a declared teaching pair, %s differ\n", both.c_str(), cells.c_str());
+            ++declared;
+        } else {
+            std::fprintf(stderr, "%s are variants: %s differ\n", both.c_str(), cells.c_str());
+            ++faults;
+        }
+    }
+    if (packs.size() > 0)
+        std::printf("variants: %d undeclared pair%s, %d declared\n", faults, faults == 1 ? "" : "s", declared);
+    return faults;
+}
+
+}  // namespace
+
 int runCheck(const std::vector<std::string>& args)
 {
     if (args.empty())
@@ -170,6 +211,7 @@ int runCheck(const std::vector<std::string>& args)
         if (!arg.empty() && arg[0] == '-')
             return usageError("check: unknown option " + arg);
     int status = ExitOk;
+    std::vector<LevelPack> textPacks;
     for (const std::string& path : args) {
         const LoadedPack loaded = loadPack(path);
         int faults = static_cast<int>(loaded.errors.size());
@@ -198,6 +240,10 @@ int runCheck(const std::vector<std::string>& args)
             std::printf("%s: %d fault%s\n", path.c_str(), faults, faults == 1 ? "" : "s");
         if (faults > 0)
             status = ExitFailed;
+        if (loaded.pack.isText && loaded.errors.empty())
+            textPacks.push_back(loaded.pack);
     }
+    if (checkVariants(textPacks) > 0)
+        status = ExitFailed;
     return status;
 }

@@ -11,6 +11,7 @@
 #include "levels/generator.h"
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
+#include "levels/variants.h"
 #include "levels/solver.h"
 
 namespace {
@@ -130,7 +131,7 @@ int runSolve(const std::vector<std::string>& args)
         }
         std::string line = std::to_string(n + 1) + " " + parText(result);
         if (result.status == SolveStatus::Solved && !result.moves.empty())
-            line += " " + formatMoves(result.moves);
+            line += " " + formatVariety(solutionVariety(result.moves)) + " " + formatMoves(result.moves);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         if (!quiet && secondsSince(start) >= 1.0)
