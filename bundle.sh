@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Makes the bundle for a console, dist/glissade-VERSION-ARCH.tar.gz: the game built for
 # ARCH, its packs and font, every shared library it needs (found from the dynamic
 # sections, recursively, in the target's sysroot), the C library and the dynamic loader,
@@ -19,7 +20,7 @@ for argument in "$@"; do
     armel|mipsel) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }
                   target="$argument" ;;
     --opk) opk=true ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sh scripts/print-help.sh bundle.sh; exit 0 ;;
     *) echo "bundle.sh: unknown argument '$argument' (try --help)" >&2; exit 2 ;;
   esac
 done

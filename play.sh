@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Installs what is missing, builds, lays out the run directory and starts the game in it.
 #   ./play.sh             the game in a window enlarged three times
 #   ./play.sh --scale N   enlarged N times (1 to 8)
@@ -33,7 +34,7 @@ while [ $# -gt 0 ]; do
     --binary=*)
       binary="${1#--binary=}"; shift
       if [ -z "$binary" ]; then echo "play.sh: --binary needs the path of a program" >&2; exit 2; fi ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sh scripts/print-help.sh play.sh; exit 0 ;;
     *) echo "play.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
 done

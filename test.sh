@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Installs what is missing, builds, and runs the whole test suite: the unit and
 # screen tests, the whole-game tests in a virtual X display, the unit, data-file
 # and game tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and a
@@ -30,7 +31,7 @@ if [ $# -gt 0 ]; then
       bash scripts/ensure-packages.sh "${SYSTEM_TEST_PACKAGES[@]}"
       bash scripts/system-test.sh "$2"
       exit 0 ;;
-    "-h "*|"--help "*) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    "-h "*|"--help "*) sh scripts/print-help.sh test.sh; exit 0 ;;
     *) echo "test.sh: unknown arguments '$*' (try --help)" >&2; exit 2 ;;
   esac
 fi

@@ -1,14 +1,14 @@
 #!/bin/sh
+#:help
 # Remakes docs/contact-sheet.png: the eight images of assets/ on one sheet, each enlarged
 # three times without smoothing and labelled with its file name. Needs ImageMagick.
+#
+#   docs/make-contact-sheet.sh [ASSETS-FOLDER [OUTPUT-PNG]]
+#                         defaults: the repository's assets/ and docs/contact-sheet.png
 set -eu
 
-usage() {
-    echo "Usage: docs/make-contact-sheet.sh [ASSETS-FOLDER [OUTPUT-PNG]]"
-    echo "Defaults: the repository's assets/ and docs/contact-sheet.png."
-}
 case "${1:-}" in
-    -h|--help) usage; exit 0 ;;
+    -h|--help) sh "$(dirname "$0")/../scripts/print-help.sh" "$0"; exit 0 ;;
 esac
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Draws docs/deepen-climbs.png from docs/deepen-climbs.tsv: the best par that glissade-levels
 # deepen had reached, against the minutes it had run, one line for each number of blocks.
 # The table's lines are "BLOCKS SECONDS PAR", one for every rise of the best par of a run.
@@ -9,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
-  -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sh scripts/print-help.sh docs/make-deepen-figure.sh; exit 0 ;;
   "") ;;
   *) echo "make-deepen-figure.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
 esac

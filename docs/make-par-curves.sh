@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Draws each shipped pack's par curve (the par of every level, by level number) as
 # docs/par-curve-NAME.png, for the packs of levels/packs.order, all on one scale so that
 # the packs can be compared. Needs ImageMagick's convert and the Bitstream Vera font.
@@ -8,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
-  -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sh scripts/print-help.sh docs/make-par-curves.sh; exit 0 ;;
   "") ;;
   *) echo "make-par-curves.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
 esac

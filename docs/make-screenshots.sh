@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Remakes the screenshots of the README and docs/artwork.md: the real game in a virtual X
 # display, driven with keys, each screen captured from its window and enlarged three times
 # without smoothing.
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     --binary) binary="${2:?--binary needs a program}"; shift 2 ;;
     --run-dir) run_dir="${2:?--run-dir needs a folder}"; shift 2 ;;
     --out) out_dir="${2:?--out needs a folder}"; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sh "$root/scripts/print-help.sh" "$here/make-screenshots.sh"; exit 0 ;;
     *) echo "make-screenshots.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
 done

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Builds the game for a console: installs what is missing, makes the target's sysroot,
 # builds the level tool for this machine (build-host/), then cross-compiles into
 # build-ARCH/ with the packs compiled by that native tool. Used by test.sh --console
@@ -9,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
   armel|mipsel) arch="$1"; shift ;;
-  -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sh scripts/print-help.sh scripts/console-build.sh; exit 0 ;;
   *) echo "console-build.sh: the first argument is the target, armel or mipsel (try --help)" >&2; exit 2 ;;
 esac
 source scripts/packages.sh

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
+#:help
 # Installs the Debian packages given as arguments, only those that are missing.
 # Runs apt-get as root, through sudo otherwise; without sudo it says how to go on and fails.
 # Costs nothing when all are present.
+#
+#   scripts/ensure-packages.sh PACKAGE...
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sh "$(dirname "$0")/print-help.sh" "$0"; exit 0 ;;
+esac
 
 missing=()
 for package in "$@"; do

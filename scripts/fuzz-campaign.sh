@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # A long fuzzing campaign over every fuzz target (tests/fuzz/). Builds build-fuzz/ with clang's
 # libFuzzer if needed, then runs each target from its committed corpus for the given number of
 # runs (a plain number) or seconds (a number ending in s). What a target finds goes to a scratch
@@ -17,7 +18,7 @@ amount=1000000 parallel=1 only=()
 while (($#)); do
   case $1 in
     --parallel) parallel=${2:?--parallel needs a number}; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sh scripts/print-help.sh scripts/fuzz-campaign.sh; exit 0 ;;
     [0-9]*) amount=$1; shift ;;
     *) only+=("$1"); shift ;;
   esac

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Makes the OpenDingux package of a mipsel bundle: an OPK, the read-only SquashFS image
 # that the console mounts and starts from. Its root holds the bundle's program, libraries,
 # loader, packs and font, the launcher glissade.sh (starting the game in the dingux button
@@ -13,7 +14,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sh "$here/print-help.sh" "$here/make-opk.sh"; }
 
 # The one way an image is written: the bundle and the check both use it.
 write_image() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Makes the target's sysroot for a console build: the Debian libraries and headers the
 # game, its tools and its tests build and run against, for armel or mipsel, unpacked
 # with mmdebstrap (nothing is installed or configured: the host's package database
@@ -12,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sh scripts/print-help.sh scripts/make-sysroot.sh; }
 case "${1:-}" in
   armel|mipsel) arch="$1" ;;
   -h|--help) usage; exit 0 ;;

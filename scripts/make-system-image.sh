@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # Makes what qemu's full-system emulator boots for the booted console tests: Debian 12's
 # own kernel for a machine the console builds run on, and an initramfs whose /init
 # (busybox's shell) plays the console's part: it mounts the game as the console would,
@@ -27,7 +28,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sh scripts/print-help.sh scripts/make-system-image.sh; }
 case "${1:-}" in
   mipsel) arch=mipsel; debian_arch=mipsel; kernel_package=linux-image-4kc-malta
     modules=(loop squashfs) ;;

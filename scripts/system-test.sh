@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#:help
 # The booted console test of one target (./test.sh --console-system ARCH runs it after
 # installing what it needs): builds what a player would copy to the console, the system
 # image that boots it, and plays it under qemu's full-system emulator.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 case "${1:-}" in
   mipsel|armel) arch="$1" ;;
-  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sh scripts/print-help.sh scripts/system-test.sh; exit 0 ;;
   *) echo "system-test.sh: the argument is the target, mipsel or armel (try --help)" >&2; exit 2 ;;
 esac
 

@@ -138,3 +138,11 @@ void splitLayers(Board& board)
         }
     }
 }
+
+Board startBoard(const Layer& cells)
+{
+    Board board;
+    board.groundLayer = cells;
+    splitLayers(board);
+    return board;
+}

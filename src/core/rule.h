@@ -71,6 +71,9 @@ bool isSolvedBoard(const Board& board);
 // Moves the block codes 2 to 5 of a freshly read level out of the ground into the block layer.
 void splitLayers(Board& board);
 
+// The board of a level as the game sets it up: blocks split off the ground.
+Board startBoard(const Layer& cells);
+
 // The turn counter of an attempt stops here, and so does every par and record the game can show.
 constexpr uint16_t MaxTurnCount = 999;
 

@@ -17,14 +17,6 @@ std::string plural(int count, const std::string& word)
 
 }  // namespace
 
-Board startBoard(const Layer& cells)
-{
-    Board board;
-    board.groundLayer = cells;
-    splitLayers(board);
-    return board;
-}
-
 std::vector<std::string> structureFaults(const PackLevel& level)
 {
     std::vector<std::string> faults;

@@ -7,9 +7,6 @@
 #include "core/board.h"
 #include "levels/pack_text.h"
 
-// The board of a level as the game sets it up: blocks split off the ground.
-Board startBoard(const Layer& cells);
-
 // Faults of one level's layout: cell bytes outside the cell codes, a colour with more balls than
 // blocks, a level already solved at its start, a title the game cannot show.
 std::vector<std::string> structureFaults(const PackLevel& level);

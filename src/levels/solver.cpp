@@ -6,7 +6,6 @@
 #include <chrono>
 
 #include "core/rule.h"
-#include "levels/pack_check.h"
 #include "levels/turn_bound.h"
 
 namespace {

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
+#:help
 # The short run of one fuzz target in the test command: a fixed number of runs from the
 # committed corpus. New inputs and any crash go to a scratch folder, never into the corpus.
 # Usage: short-run.sh TARGET CORPUS SCRATCH RUNS [libFuzzer options...]
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sh "$(dirname "$0")/../../scripts/print-help.sh" "$0"; exit 0 ;;
+esac
 target=$1 corpus=$2 scratch=$3 runs=$4
 shift 4
 rm -rf "$scratch"

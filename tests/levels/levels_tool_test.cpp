@@ -248,4 +248,21 @@ TEST_F(LevelsTool, CommandLineMistakesGiveStatusTwo)
     EXPECT_NE(missing.err.find("nowhere.txt: cannot open"), std::string::npos);
 }
 
+// Every command of the table has its own help and names its mistakes in the one format.
+TEST_F(LevelsTool, EveryCommandHasItsHelpAndItsMistakesInOneFormat)
+{
+    const ToolRun overview = run("--help");
+    for (const std::string command : {"compile", "decompile", "check", "solve", "generate", "deepen"}) {
+        EXPECT_NE(overview.out.find("\n  " + command + " "), std::string::npos) << command;
+        const ToolRun help = run("help " + command);
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_EQ(help.out.rfind("Usage: glissade-levels " + command + " ", 0), 0u) << command << ": " << help.out;
+        EXPECT_EQ(run(command + " --help").out, help.out) << command;
+        const ToolRun wrong = run(command + " --no-such-option");
+        EXPECT_EQ(wrong.status, 2) << command;
+        EXPECT_EQ(wrong.err, "glissade-levels: " + command +
+                                 ": unknown option --no-such-option (try glissade-levels help " + command + ")\n");
+    }
+}
+
 }  // namespace

@@ -1,8 +1,13 @@
 #!/bin/bash
+#:help
 # scripts/ensure-packages.sh for a user who is not root, on a machine without sudo (a fresh
 # Debian root): it must name the missing packages, say how to go on, and fail, installing
 # nothing. The script runs with a PATH of stand-ins only, so no sudo or apt-get can be found.
+# Usage: ensure_packages_test.sh PATH-OF-ENSURE-PACKAGES.SH
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sh "$(dirname "$0")/../../scripts/print-help.sh" "$0"; exit 0 ;;
+esac
 script="$1"
 fake=$(mktemp -d)
 trap 'rm -rf "$fake"' EXIT

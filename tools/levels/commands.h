@@ -1,28 +1,57 @@
-// The subcommands of glissade-levels, each taking its own arguments and giving the exit status.
+// The commands of glissade-levels as one table, and what their files share: seeds, pack errors,
+// progress times and where output goes.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
+#include "levels/pack_text.h"
+#include "options.h"
 
+// One command: its name, the line the overview shows for it, its help and its run function,
+// which takes the arguments after the name and gives the exit status.
+struct Command {
+    const char* name;
+    const char* usage;    // "solve PACK [OPTIONS]"
+    const char* summary;  // what the overview says of it; a line break goes on in the same column
+    const char* help;     // what "glissade-levels help NAME" prints
+    int (*run)(const std::vector<std::string>& args);
+};
+
+extern const std::vector<Command> Commands;
+
+// Each in its own file, named after the command.
 int runCompile(const std::vector<std::string>& args);
 int runDecompile(const std::vector<std::string>& args);
 int runCheck(const std::vector<std::string>& args);
 int runSolve(const std::vector<std::string>& args);
 int runGenerate(const std::vector<std::string>& args);
 int runDeepen(const std::vector<std::string>& args);
+extern const char* const CompileHelp;
+extern const char* const DecompileHelp;
+extern const char* const CheckHelp;
+extern const char* const SolveHelp;
+extern const char* const GenerateHelp;
+extern const char* const DeepenHelp;
 
-// Reads "A" or "A<separator>B", whole numbers and nothing else around them ("8" or "8-12" for a
-// par range, "9" or "9x7" for a room). Returns how many numbers it read: 1 (second left as it
-// was), 2, or 0 when the text is neither form.
-int readNumberOrPair(const std::string& text, char separator, int& first, int& second);
+// The seed of the n-th level or candidate of a run started with --seed seed: the same options
+// give the same levels, and runs with neighbouring seeds share none.
+uint64_t levelSeed(long long seed, long long n);
 
-// A whole number in [low, high] and nothing else; false (value untouched) when the text is not one.
-bool wholeNumber(const std::string& text, long long low, long long high, long long& value);
+// Prints the errors of a pack that did not read, one a line, on standard error.
+void printFormatErrors(const std::vector<FormatError>& errors);
 
-// A number from 0 to 1 written with digits and at most one decimal point ("0.5", "1", ".75"), and
-// nothing else; false (value untouched) otherwise.
-bool readFraction(const std::string& text, double& value);
+// Loads a pack; false, with its errors printed, when it did not read cleanly.
+bool loadCleanPack(const std::string& path, LoadedPack& loaded);
+
+// The one pack a command such as solve takes from its arguments; false, with the mistake
+// printed, for none or more than one.
+bool onePack(const std::string& command, const std::vector<std::string>& packs, std::string& path);
+
+// Writes text to the file path through the safe writer, or to standard output when path is
+// empty; false, with the error printed, when it could not.
+bool writeOutput(const std::string& path, const std::string& text);
+
+double secondsSince(std::chrono::steady_clock::time_point start);

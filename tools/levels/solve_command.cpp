@@ -1,34 +1,68 @@
-// solve and generate: the commands of glissade-levels that run the solver.
-#include <chrono>
-#include <cinttypes>
+// solve: the least turns of each level of a pack and one solution, stored with --write.
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "commands.h"
-#include "core/rule.h"
 #include "data/files.h"
-#include "levels/generator.h"
 #include "levels/pack_check.h"
-#include "levels/pack_text.h"
-#include "levels/variants.h"
 #include "levels/solver.h"
+#include "levels/variants.h"
+#include "options.h"
+
+const char* const SolveHelp =
+    "Usage: glissade-levels solve PACK [--level N] [--write] [--max-states N] [--max-memory MIB] [--quiet]\n"
+    "\n"
+    "Prints one line per level: LEVEL PAR VARIETY MOVES\n"
+    "  LEVEL    the level's number, counted from 1\n"
+    "  PAR      the least number of turns that solves it; 'unsolvable' when no reachable\n"
+    "           position is solved; 'unknown' when a limit was reached first\n"
+    "  VARIETY  different pushes over pushes in that solution, 0 to 1, rounded down (below 0.5,\n"
+    "           the solution mostly repeats itself)\n"
+    "  MOVES    one solution with that many turns: pushes C,R,D separated by spaces, the block\n"
+    "           at column C and row R (from 0) pushed L(eft), R(ight), U(p) or D(own)\n"
+    "\n"
+    "Options:\n"
+    "  --level N         solve only level N\n"
+    "  --write           store Par: and Solution: of each solved level in the text pack\n"
+    "                    (other lines stay as they are; the file is replaced only when all went well)\n"
+    "  --max-states N    give up on a level (unknown) after N positions (default 5000000)\n"
+    "  --max-memory MIB  give up on a level (unknown) before its search uses MIB mebibytes (default 2048)\n"
+    "  --quiet           no progress messages on standard error\n";
 
 namespace {
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "glissade-levels: %s (try glissade-levels help %s)\n", message.c_str(),
-                 message.substr(0, message.find(':')).c_str());
-    return ExitUsage;
-}
+struct SolveOptions {
+    std::string path;
+    long long onlyLevel = 0;  // 0: every level
+    bool write = false;
+    bool quiet = false;
+    SolverLimits limits;
+};
 
-// A whole number from an option's value; false when it is not one or lies outside [low, high].
-bool numberOption(const std::vector<std::string>& args, size_t& i, long long low, long long high, long long& value)
+bool parseSolve(const std::vector<std::string>& args, SolveOptions& options)
 {
-    if (i + 1 >= args.size())
+    long long mebibytes = 0;
+    std::vector<std::string> packs;
+    const std::vector<Option> table = {
+        numberOption("--level", 1, 1'000'000, options.onlyLevel),
+        flagOption("--write", options.write),
+        numberOption("--max-states", 1, 4'000'000'000LL, options.limits.maxStates),
+        numberOption("--max-memory", 1, 1'000'000, mebibytes),
+        quietOption(options.quiet),
+    };
+    if (!readOptions("solve", args, table, &packs))
         return false;
-    return wholeNumber(args[++i], low, high, value);
+    if (!onePack("solve", packs, options.path))
+        return false;
+    if (options.write && isBinaryPackPath(options.path)) {
+        usageError("solve", "--write stores Par: and Solution: in text packs only");
+        return false;
+    }
+    // More than the address space holds is no limit; on a 32-bit build the shift would wrap.
+    if (mebibytes > 0)
+        options.limits.maxMemoryBytes = static_cast<unsigned long long>(mebibytes) > (SIZE_MAX >> 20)
+                                            ? SIZE_MAX
+                                            : static_cast<size_t>(mebibytes) << 20;
+    return true;
 }
 
 std::string parText(const SolveResult& result)
@@ -48,230 +82,81 @@ bool confirmSolution(const Layer& cells, const SolveResult& result)
            (result.moves.empty() || replay.solvedAfter == static_cast<int>(result.moves.size()));
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+// The printed line of a level: LEVEL PAR MOVES.
+std::string solvedLine(size_t n, const SolveResult& result)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::string line = std::to_string(n + 1) + " " + parText(result);
+    if (result.status == SolveStatus::Solved && !result.moves.empty())
+        line += " " + formatVariety(solutionVariety(result.moves)) + " " + formatMoves(result.moves);
+    return line;
+}
+
+// Solves level n with progress on standard error; false when the solver's answer does not replay.
+bool solveOne(const PackLevel& level, size_t n, const SolveOptions& options, SolveResult& result)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ProgressReport report;
+    if (!options.quiet)
+        report = [&](const SolveProgress& progress) {
+            std::fprintf(stderr, "level %zu: %zu positions, %zu expanded, at least %d turns, %.0f s\n", n + 1,
+                         progress.statesStored, progress.statesExpanded, progress.costBound, secondsSince(start));
+        };
+    result = solveLevel(level.cells, options.limits, report);
+    if (result.status == SolveStatus::Solved && !confirmSolution(level.cells, result)) {
+        std::fprintf(stderr, "glissade-levels: level %zu: the solution found does not replay; please report this\n",
+                     n + 1);
+        return false;
+    }
+    std::printf("%s\n", solvedLine(n, result).c_str());
+    std::fflush(stdout);
+    if (!options.quiet && secondsSince(start) >= 1.0)
+        std::fprintf(stderr, "level %zu: %s after %zu positions, %.1f s\n", n + 1, parText(result).c_str(),
+                     result.statesStored, secondsSince(start));
+    return true;
+}
+
+// Stores Par: and Solution: of the solved levels in the text pack when every level went well.
+int writeSolutions(const SolveOptions& options, const LevelPack& pack, const std::vector<SolutionUpdate>& updates,
+                   int status)
+{
+    if (status != ExitOk) {
+        std::fprintf(stderr, "glissade-levels: %s left as it was\n", options.path.c_str());
+        return status;
+    }
+    if (!writeOutput(options.path, rewriteSolutions(pack, updates)))
+        return ExitFailed;
+    if (!options.quiet)
+        std::fprintf(stderr, "%s: stored Par: and Solution: of %zu level%s\n", options.path.c_str(), updates.size(),
+                     updates.size() == 1 ? "" : "s");
+    return ExitOk;
 }
 
 }  // namespace
 
 int runSolve(const std::vector<std::string>& args)
 {
-    std::string path;
-    long long onlyLevel = 0;
-    bool write = false;
-    bool quiet = false;
-    SolverLimits limits;
-    for (size_t i = 0; i < args.size(); ++i) {
-        long long value = 0;
-        if (args[i] == "--level") {
-            if (!numberOption(args, i, 1, 1'000'000, value))
-                return usageError("solve: --level needs a level number from 1");
-            onlyLevel = value;
-        } else if (args[i] == "--max-states") {
-            if (!numberOption(args, i, 1, 4'000'000'000LL, value))
-                return usageError("solve: --max-states needs a number from 1 to 4000000000");
-            limits.maxStates = static_cast<size_t>(value);
-        } else if (args[i] == "--max-memory") {
-            if (!numberOption(args, i, 1, 1'000'000, value))
-                return usageError("solve: --max-memory needs a number of mebibytes from 1");
-            // More than the address space holds is no limit; on a 32-bit build the shift would wrap.
-            limits.maxMemoryBytes = static_cast<unsigned long long>(value) > (SIZE_MAX >> 20)
-                                        ? SIZE_MAX
-                                        : static_cast<size_t>(value) << 20;
-        } else if (args[i] == "--write") {
-            write = true;
-        } else if (args[i] == "--quiet") {
-            quiet = true;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return usageError("solve: unknown option " + args[i]);
-        } else if (path.empty()) {
-            path = args[i];
-        } else {
-            return usageError("solve: more than one pack given");
-        }
-    }
-    if (path.empty())
-        return usageError("solve: no pack given");
-    if (write && isBinaryPackPath(path))
-        return usageError("solve: --write stores Par: and Solution: in text packs only");
-
-    const LoadedPack loaded = loadPack(path);
-    if (!loaded.errors.empty()) {
-        for (const FormatError& error : loaded.errors)
-            std::fprintf(stderr, "%s\n", describeError(error).c_str());
+    SolveOptions options;
+    if (!parseSolve(args, options))
+        return ExitUsage;
+    LoadedPack loaded;
+    if (!loadCleanPack(options.path, loaded))
         return ExitFailed;
-    }
     const size_t levelCount = loaded.pack.levels.size();
-    if (onlyLevel > static_cast<long long>(levelCount)) {
-        std::fprintf(stderr, "glissade-levels: solve: %s has %zu level%s, no level %lld\n", path.c_str(), levelCount,
-                     levelCount == 1 ? "" : "s", onlyLevel);
+    if (options.onlyLevel > static_cast<long long>(levelCount)) {
+        std::fprintf(stderr, "glissade-levels: solve: %s has %zu level%s, no level %lld\n", options.path.c_str(),
+                     levelCount, levelCount == 1 ? "" : "s", options.onlyLevel);
         return ExitFailed;
     }
-
     std::vector<SolutionUpdate> updates;
     int status = ExitOk;
     for (size_t n = 0; n < levelCount; ++n) {
-        if (onlyLevel > 0 && static_cast<long long>(n + 1) != onlyLevel)
+        if (options.onlyLevel > 0 && static_cast<long long>(n + 1) != options.onlyLevel)
             continue;
-        const PackLevel& level = loaded.pack.levels[n];
-        const auto start = std::chrono::steady_clock::now();
-        ProgressReport report;
-        if (!quiet)
-            report = [&](const SolveProgress& progress) {
-                std::fprintf(stderr, "level %zu: %zu positions, %zu expanded, at least %d turns, %.0f s\n", n + 1,
-                             progress.statesStored, progress.statesExpanded, progress.costBound, secondsSince(start));
-            };
-        const SolveResult result = solveLevel(level.cells, limits, report);
-        if (result.status == SolveStatus::Solved && !confirmSolution(level.cells, result)) {
-            std::fprintf(stderr, "glissade-levels: level %zu: the solution found does not replay; please report this\n",
-                         n + 1);
+        SolveResult result;
+        if (!solveOne(loaded.pack.levels[n], n, options, result))
             status = ExitFailed;
-            continue;
-        }
-        std::string line = std::to_string(n + 1) + " " + parText(result);
-        if (result.status == SolveStatus::Solved && !result.moves.empty())
-            line += " " + formatVariety(solutionVariety(result.moves)) + " " + formatMoves(result.moves);
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        if (!quiet && secondsSince(start) >= 1.0)
-            std::fprintf(stderr, "level %zu: %s after %zu positions, %.1f s\n", n + 1, parText(result).c_str(),
-                         result.statesStored, secondsSince(start));
-        if (result.status == SolveStatus::Solved)
+        else if (result.status == SolveStatus::Solved)
             updates.push_back(SolutionUpdate{static_cast<int>(n), result.par, result.moves});
     }
-
-    if (write && status == ExitOk) {
-        std::string error;
-        if (!replaceFileSafely(path, rewriteSolutions(loaded.pack, updates), error)) {
-            std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
-            return ExitFailed;
-        }
-        if (!quiet)
-            std::fprintf(stderr, "%s: stored Par: and Solution: of %zu level%s\n", path.c_str(), updates.size(),
-                         updates.size() == 1 ? "" : "s");
-    } else if (write) {
-        std::fprintf(stderr, "glissade-levels: %s left as it was\n", path.c_str());
-    }
-    return status;
-}
-
-int runGenerate(const std::vector<std::string>& args)
-{
-    GeneratorKnobs knobs;
-    long long seed = 1, count = 5, minPar = 6, maxPar = 99, tries = 100000;
-    SolverLimits limits;
-    limits.maxStates = 200000;
-    std::string output;
-    bool quiet = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        long long value = 0;
-        const std::string& option = args[i];
-        auto number = [&](long long low, long long high, long long& into) {
-            if (!numberOption(args, i, low, high, value))
-                return false;
-            into = value;
-            return true;
-        };
-        long long knob = 0;
-        if (option == "--seed") {
-            if (!number(0, INT64_MAX, seed))
-                return usageError("generate: --seed needs a whole number from 0");
-        } else if (option == "--count") {
-            if (!number(1, 10000, count))
-                return usageError("generate: --count needs a number from 1 to 10000");
-        } else if (option == "--blocks" || option == "--colours" || option == "--balls" || option == "--arrows" ||
-                   option == "--stones") {
-            if (!number(0, 1000, knob))
-                return usageError("generate: " + option + " needs a whole number");
-            int& field = option == "--blocks"    ? knobs.blocks
-                         : option == "--colours" ? knobs.colours
-                         : option == "--balls"   ? knobs.balls
-                         : option == "--arrows"  ? knobs.arrows
-                                                 : knobs.stones;
-            field = static_cast<int>(knob);
-        } else if (option == "--par") {
-            if (i + 1 >= args.size())
-                return usageError("generate: --par needs MIN or MIN-MAX");
-            const std::string range = args[++i];
-            int low = 0, high = MaxTurnCount;
-            if (readNumberOrPair(range, '-', low, high) == 0)
-                return usageError("generate: --par needs MIN or MIN-MAX");
-            if (low < 1 || high < low || high > MaxTurnCount)
-                return usageError("generate: --par needs 1 <= MIN <= MAX <= 999");
-            minPar = low;
-            maxPar = high;
-        } else if (option == "--max-states") {
-            long long states = 0;
-            if (!number(1, 100'000'000, states))
-                return usageError("generate: --max-states needs a number from 1 to 100000000");
-            limits.maxStates = static_cast<size_t>(states);
-        } else if (option == "--tries") {
-            if (!number(1, 100'000'000, tries))
-                return usageError("generate: --tries needs a number from 1");
-        } else if (option == "-o" || option == "--output") {
-            if (i + 1 >= args.size())
-                return usageError("generate: -o needs a file name");
-            output = args[++i];
-        } else if (option == "--quiet") {
-            quiet = true;
-        } else {
-            return usageError("generate: unknown argument " + option);
-        }
-    }
-    if (const std::string fault = knobsFault(knobs); !fault.empty())
-        return usageError("generate: " + fault);
-
-    std::string text = "; Candidates from glissade-levels generate --seed " + std::to_string(seed) + " --blocks " +
-                       std::to_string(knobs.blocks) + " --colours " + std::to_string(knobs.colours) + " --balls " +
-                       std::to_string(knobs.balls) + " --arrows " + std::to_string(knobs.arrows) + " --stones " +
-                       std::to_string(knobs.stones) + " --par " + std::to_string(minPar) + "-" +
-                       std::to_string(maxPar) + "\n";
-    const auto start = std::chrono::steady_clock::now();
-    auto lastReport = start;
-    long long kept = 0, tried = 0;
-    LevelPack candidates;  // written as decompile writes a pack
-    candidates.isText = true;
-    for (; tried < tries && kept < count; ++tried) {
-        const uint64_t candidateSeed = static_cast<uint64_t>(seed) * 1000003ull + static_cast<uint64_t>(tried);
-        PackLevel level;
-        level.cells = randomLevel(knobs, candidateSeed);
-        if (structureFaults(level).empty()) {
-            const SolveResult result = solveLevel(level.cells, limits);
-            if (result.status == SolveStatus::Solved && result.par >= minPar && result.par <= maxPar) {
-                ++kept;
-                level.title = "Candidate " + std::to_string(kept);
-                level.par = result.par;
-                level.solution = result.moves;
-                candidates.levels.push_back(level);
-            }
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (!quiet && now - lastReport >= std::chrono::seconds(1)) {
-            lastReport = now;
-            std::fprintf(stderr, "generate: %lld candidates tried, %lld of %lld kept, %.0f s\n", tried + 1, kept, count,
-                         secondsSince(start));
-        }
-    }
-    if (!quiet)
-        std::fprintf(stderr, "generate: %lld candidates tried, %lld kept, %.1f s\n", tried, kept, secondsSince(start));
-
-    std::vector<FormatError> errors;
-    if (!candidates.levels.empty())
-        text += "\n" + decompilePack(candidates, errors);
-    if (output.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    } else {
-        std::string error;
-        if (!replaceFileSafely(output, text, error)) {
-            std::fprintf(stderr, "glissade-levels: %s\n", error.c_str());
-            return ExitFailed;
-        }
-    }
-    if (kept < count) {
-        std::fprintf(stderr, "glissade-levels: generate: only %lld of %lld levels found in %lld tries\n", kept, count,
-                     tried);
-        return ExitFailed;
-    }
-    return ExitOk;
+    return options.write ? writeSolutions(options, loaded.pack, updates, status) : status;
 }
