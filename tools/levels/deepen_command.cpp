@@ -127,6 +127,14 @@ bool loadAvoided(const std::vector<std::string>& paths, std::vector<Layer>& avoi
     return true;
 }
 
+// A fraction as the comment gives it to repeat the run: every digit that was read ("0.555").
+std::string exactFraction(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
 // The pack so far after two comments: the options that repeat the run, and what it rejected.
 std::string packText(const DeepenRun& run)
 {
@@ -140,7 +148,7 @@ std::string packText(const DeepenRun& run)
                        " --stones " + std::to_string(knobs.stones) + " --fixed " + std::to_string(knobs.fixedBlocks) +
                        " --arrows " + std::to_string(knobs.arrows) + " --iterations " +
                        std::to_string(knobs.iterations) + " --max-states " + std::to_string(knobs.limits.maxStates) +
-                       " --min-variety " + formatVariety(knobs.minVariety) +
+                       " --min-variety " + exactFraction(knobs.minVariety) +
                        (options.checkpoint > 0 ? " --checkpoint " + std::to_string(options.checkpoint) : "") + "\n";
     text += "; candidates:";
     for (int v = 0; v < VerdictKinds; ++v)
