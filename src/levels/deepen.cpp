@@ -5,6 +5,7 @@
 
 #include "core/rule.h"
 #include "levels/pack_check.h"
+#include "levels/variants.h"
 
 namespace {
 
@@ -150,6 +151,8 @@ const char* DeepenKnobs::fault() const
         return "the room is too small for the pieces asked";
     if (iterations < 0)
         return "--iterations must be 0 or more";
+    if (!(minVariety >= 0 && minVariety <= 1))
+        return "--min-variety must be 0 to 1";
     return "";
 }
 
@@ -293,52 +296,6 @@ int independentSplit(const Layer& cells, const std::vector<PushMove>& moves)
     return -1;
 }
 
-Layer transformed(const Layer& cells, int symmetry)
-{
-    const int centre = BoardSize / 2;
-    auto map = [symmetry](int& x, int& y) {
-        if (symmetry >= 4)
-            x = -x;
-        for (int turn = 0; turn < symmetry % 4; ++turn) {
-            const int oldX = x;
-            x = -y;  // a quarter turn clockwise on a board whose rows run downwards
-            y = oldX;
-        }
-    };
-    Layer out{};
-    for (int cell = 0; cell < CellCount; ++cell) {
-        int x = cellColumn(cell) - centre, y = cellRow(cell) - centre;
-        map(x, y);
-        uint8_t code = cells[cell];
-        if (isArrowCode(code)) {
-            const Direction d = arrowDirection(code);
-            int dx = columnStep(d), dy = rowStep(d);
-            map(dx, dy);
-            code = dx > 0 ? ArrowRight : dx < 0 ? ArrowLeft : dy > 0 ? ArrowDown : ArrowUp;
-        }
-        out[cellIndex(x + centre, y + centre)] = code;
-    }
-    return out;
-}
-
-Layer canonicalForm(const Layer& cells)
-{
-    Layer least = cells;
-    std::array<uint8_t, 4> colours{0, 1, 2, 3};
-    do {
-        Layer renamed = cells;
-        for (uint8_t& code : renamed) {
-            if (isBlockCode(code))
-                code = static_cast<uint8_t>(RedBlock + colours[code - RedBlock]);
-            else if (isTargetCode(code))
-                code = static_cast<uint8_t>(RedTarget + colours[code - RedTarget]);
-        }
-        for (int symmetry = 0; symmetry < 8; ++symmetry)
-            least = std::min(least, transformed(renamed, symmetry));
-    } while (std::next_permutation(colours.begin(), colours.end()));
-    return least;
-}
-
 const char* verdictName(Verdict verdict)
 {
     switch (verdict) {
@@ -348,22 +305,20 @@ const char* verdictName(Verdict verdict)
     case Verdict::Unknown: return "over the position limit";
     case Verdict::IdleBlock: return "a block never moves";
     case Verdict::Splits: return "independent parts";
-    case Verdict::Mirror: return "mirror, turn or recolouring of a kept level";
+    case Verdict::LowVariety: return "variety below the minimum";
+    case Verdict::Variant: return "a variant of a kept level";
     }
     return "?";
 }
 
-Evaluation evaluateLevel(const Layer& cells, const SolverLimits& limits, const std::set<Layer>& kept)
+Evaluation evaluateLevel(const Layer& cells, const SolverLimits& limits, const std::vector<Layer>& kept,
+                         double minVariety)
 {
     Evaluation evaluation;
     PackLevel level;
     level.cells = cells;
     if (!structureFaults(level).empty()) {
         evaluation.verdict = Verdict::Faulty;
-        return evaluation;
-    }
-    if (!kept.empty() && kept.count(canonicalForm(cells)) > 0) {
-        evaluation.verdict = Verdict::Mirror;
         return evaluation;
     }
     SolveResult solved = solveLevel(cells, limits);
@@ -378,12 +333,16 @@ Evaluation evaluateLevel(const Layer& cells, const SolverLimits& limits, const s
         evaluation.verdict = Verdict::IdleBlock;
     else if (independentSplit(cells, evaluation.moves) >= 0)
         evaluation.verdict = Verdict::Splits;
+    else if (solutionVariety(evaluation.moves) < minVariety)
+        evaluation.verdict = Verdict::LowVariety;
+    else if (isVariantOfAny(cells, kept))
+        evaluation.verdict = Verdict::Variant;
     else
         evaluation.verdict = Verdict::Clean;
     return evaluation;
 }
 
-bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::set<Layer>& kept, DeepLevel& result,
+bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::vector<Layer>& kept, DeepLevel& result,
                  DeepenStats& stats, const std::function<bool(const DeepenProgress&)>& stop)
 {
     SplitMix random(seed);
@@ -410,7 +369,7 @@ bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::set<Layer>&
         }
         if (!placed)
             continue;
-        best = evaluateLevel(current, knobs.limits, kept);
+        best = evaluateLevel(current, knobs.limits, kept, knobs.minVariety);
         ++stats.verdicts[static_cast<size_t>(best.verdict)];
         found = best.verdict == Verdict::Clean;
     }
@@ -438,7 +397,7 @@ bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::set<Layer>&
                 ++made;
         if (made == 0 || candidate == current)
             continue;
-        Evaluation evaluation = evaluateLevel(candidate, knobs.limits, kept);
+        Evaluation evaluation = evaluateLevel(candidate, knobs.limits, kept, knobs.minVariety);
         ++stats.verdicts[static_cast<size_t>(evaluation.verdict)];
         if (evaluation.verdict != Verdict::Clean)
             continue;

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "core/moves.h"
 #include "levels/generator.h"
 #include "levels/solver.h"
+#include "levels/variants.h"
 
 // A walled room of width x height inside cells, placed in the middle of the board.
 struct Room {
@@ -39,6 +39,7 @@ struct DeepenKnobs {
     int fixedBlocks = 1;    // fixed blocks of the first candidate
     long long iterations = 2000;  // changes tried for each level
     SolverLimits limits = {300'000, size_t{512} << 20};
+    double minVariety = DefaultMinVariety;  // a clean level's least variety of pushes
     const char* fault() const;  // what is wrong with the knobs, or an empty string
 };
 
@@ -79,14 +80,6 @@ std::vector<int> idleBlocks(const Layer& cells, const std::vector<PushMove>& mov
 // blocks stand: the level is two puzzles side by side, played one after the other.
 int independentSplit(const Layer& cells, const std::vector<PushMove>& moves);
 
-// The least of the level's images under the eight turns and mirrors of the board, arrows turned with
-// it, and the 24 namings of the four colours (blocks and balls renamed alike): two levels are the
-// same puzzle, mirrored, turned or recoloured, exactly when their canonical forms are equal.
-Layer canonicalForm(const Layer& cells);
-// The level turned or mirrored: symmetry 0 is the level itself, 1 to 3 quarter turns clockwise,
-// 4 to 7 the mirror of 0 to 3 left to right.
-Layer transformed(const Layer& cells, int symmetry);
-
 // What the search made of a candidate.
 enum class Verdict {
     Clean,       // solved within the limits and passing every rule
@@ -95,9 +88,10 @@ enum class Verdict {
     Unknown,     // the solver reached its limit on positions or memory
     IdleBlock,   // some block never moves in the optimal solution
     Splits,      // the solution falls apart into independent parts
-    Mirror,      // a mirror, turn or recolouring of a level already kept
+    LowVariety,  // the optimal solution repeats its pushes too much (variety below the minimum)
+    Variant,     // a variant of a level already kept or to be avoided (levels/variants.h)
 };
-constexpr int VerdictKinds = 7;
+constexpr int VerdictKinds = 8;
 const char* verdictName(Verdict verdict);
 
 struct Evaluation {
@@ -106,8 +100,9 @@ struct Evaluation {
     std::vector<PushMove> moves;
     size_t statesStored = 0;
 };
-// Solves the level and applies the rules; `kept` holds the canonical forms of the levels to avoid.
-Evaluation evaluateLevel(const Layer& cells, const SolverLimits& limits, const std::set<Layer>& kept);
+// Solves the level and applies the rules; `kept` holds the levels whose variants are refused.
+Evaluation evaluateLevel(const Layer& cells, const SolverLimits& limits, const std::vector<Layer>& kept,
+                         double minVariety = DefaultMinVariety);
 
 // A level the search settled on.
 struct DeepLevel {
@@ -134,5 +129,5 @@ struct DeepenProgress {
 // knobs.iterations changes, keeping a change when the room stays clean and its par goes up, or holds
 // with no more pieces. Before every change `stop` may end the climb early with the best room so far.
 // False when 200 random rooms gave no clean start.
-bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::set<Layer>& kept, DeepLevel& result,
+bool deepenLevel(const DeepenKnobs& knobs, uint64_t seed, const std::vector<Layer>& kept, DeepLevel& result,
                  DeepenStats& stats, const std::function<bool(const DeepenProgress&)>& stop);

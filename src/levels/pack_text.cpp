@@ -167,7 +167,7 @@ private:
                     fail(number, 1, "key " + key + ": after the board rows; keys come first");
                     continue;
                 }
-                if (seen.count(key)) {
+                if (seen.count(key) && key != "Variant") {
                     fail(number, 1, "repeated key " + key + ": (first on line " + std::to_string(seen[key]) + ")");
                     continue;
                 }
@@ -176,6 +176,8 @@ private:
                 const int valueColumn = static_cast<int>(key.size()) + 2;
                 if (key == "Title") {
                     hasTitle = readTitle(level, value, number, valueColumn);
+                } else if (key == "Variant") {
+                    readVariantOf(level, value, number, valueColumn);
                 } else if (key == "Par") {
                     level.parLine = number;
                     readPar(level, value, number, valueColumn);
@@ -185,7 +187,7 @@ private:
                 } else if (key == "Pack" || key == "Author") {
                     fail(number, 1, key + ": belongs in the pack header, before the first level");
                 } else {
-                    fail(number, 1, "unknown key " + key + ": (a level takes Title:, Par: and Solution:)");
+                    fail(number, 1, "unknown key " + key + ": (a level takes Title:, Par:, Solution: and Variant:)");
                 }
                 continue;
             }
@@ -207,26 +209,39 @@ private:
         out_.pack.levels.push_back(level);
     }
 
-    bool readTitle(PackLevel& level, std::string value, int line, int column)
+    bool readTitle(PackLevel& level, const std::string& value, int line, int column)
     {
-        // One space after the colon belongs to the key; any others belong to the title.
+        return readTitleText(level.title, value, line, column);
+    }
+
+    // A title as a Title: or Variant: line gives it. One space after the colon belongs to the key;
+    // any others belong to the title.
+    bool readTitleText(std::string& title, std::string value, int line, int column)
+    {
         if (!value.empty() && value[0] == ' ') {
             value.erase(0, 1);
             ++column;
         }
         std::string error;
         int position = 0;
-        if (!utf8ToLatin1(value, level.title, error, position)) {
+        if (!utf8ToLatin1(value, title, error, position)) {
             fail(line, column + position, "title " + error);
             return false;
         }
-        if (level.title.size() > static_cast<size_t>(LevelTitleSize)) {
+        if (title.size() > static_cast<size_t>(LevelTitleSize)) {
             fail(line, column + LevelTitleSize,
-                 "title is " + std::to_string(level.title.size()) + " characters long; at most 16 fit");
-            level.title.clear();
+                 "title is " + std::to_string(title.size()) + " characters long; at most 16 fit");
+            title.clear();
             return false;
         }
         return true;
+    }
+
+    void readVariantOf(PackLevel& level, const std::string& value, int line, int column)
+    {
+        std::string title;
+        if (readTitleText(title, value, line, column))
+            level.variantOf.push_back(title);
     }
 
     void readPar(PackLevel& level, const std::string& value, int line, int column)
@@ -430,6 +445,8 @@ std::string decompilePack(const LevelPack& pack, std::vector<FormatError>& error
             text << "Par: " << *level.par << '\n';
         if (level.solution)
             text << "Solution: " << formatMoves(*level.solution) << '\n';
+        for (const std::string& title : level.variantOf)
+            text << "Variant: " << latin1ToUtf8(title) << '\n';
         for (int row = 0; row < BoardSize; ++row) {
             for (int column = 0; column < BoardSize; ++column) {
                 const uint8_t code = level.cells[cellIndex(column, row)];

@@ -15,6 +15,9 @@ struct PackLevel {
     Layer cells{};      // the level as it starts, blocks still in the ground as in a level record
     std::optional<int> par;
     std::optional<std::vector<PushMove>> solution;
+    // Titles of earlier levels of the same pack that this level is a deliberate variant of, a pair
+    // that teaches by its small difference (text packs, "Variant:" lines).
+    std::vector<std::string> variantOf;
     bool titleFieldHasMore = false;  // a .lpk title field with bytes after the title's closing zero
     // Where the level sits in its text file (lines from 1; 0 for none), for messages and for --write.
     int firstLine = 0;

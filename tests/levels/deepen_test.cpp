@@ -35,6 +35,20 @@ const std::vector<std::string> Stopper = {
     "######.########",
     "######R########",
 };
+// Two red blocks shuttle along the bottom: 14 pushes, of which only 8 differ (variety 0.57).
+const std::vector<std::string> Shuttle = {
+    "...............",
+    "...............",
+    "...............",
+    "...............",
+    "....#######....",
+    "....#..r..#....",
+    "....#R....#....",
+    "....#....##....",
+    "....#...rR#....",
+    "....#.....#....",
+    "....#######....",
+};
 // The walled-in green block has nothing to do.
 const std::vector<std::string> IdleGreen = {
     "###############",
@@ -201,57 +215,34 @@ TEST(DeepenRules, SplitsOnlyWhenThePartsNeverTouch)
     EXPECT_EQ(independentSplit(inTheWay, {push(4, 1, DirDown), push(1, 1, DirRight)}), -1);
 }
 
-TEST(DeepenRules, CanonicalFormIsSharedByMirrorsTurnsAndRecolourings)
-{
-    const Layer cells =
-        level({"###############", "#R..>....#....#", "#...#..^......#", "#.b.X....B..r.#", "#.........v...#"});
-    const Layer canonical = canonicalForm(cells);
-    for (int symmetry = 0; symmetry < 8; ++symmetry)
-        EXPECT_EQ(canonicalForm(transformed(cells, symmetry)), canonical) << symmetry;
-    // A quarter turn clockwise takes the arrow right at (4, 1) to an arrow down at (13, 4).
-    EXPECT_EQ(transformed(cells, 1)[cellIndex(13, 4)], ArrowDown);
-    // The left-right mirror turns it into an arrow left at (10, 1).
-    EXPECT_EQ(transformed(cells, 4)[cellIndex(10, 1)], ArrowLeft);
-    // Red and blue swapped on blocks and balls alike is the same puzzle.
-    Layer swapped = cells;
-    const std::array<uint8_t, 16> swap = {Empty, Stone, BlueBlock, RedBlock, GreenBlock, YellowBlock, FixedBlock,
-                                          BlueTarget, RedTarget, GreenTarget, YellowTarget, MixedBall,
-                                          ArrowRight, ArrowDown, ArrowLeft, ArrowUp};
-    for (uint8_t& code : swapped)
-        code = swap[code];
-    EXPECT_EQ(canonicalForm(transformed(swapped, 6)), canonical);
-    // Another arrow direction, or one block of another colour, is another level.
-    Layer turned = cells;
-    turned[cellIndex(4, 1)] = ArrowUp;
-    EXPECT_NE(canonicalForm(turned), canonical);
-    Layer recoloured = cells;
-    recoloured[cellIndex(1, 1)] = GreenBlock;
-    EXPECT_NE(canonicalForm(recoloured), canonical);
-}
-
 TEST(DeepenRules, EvaluationGivesEachRejectionItsReason)
 {
     const SolverLimits limits{100000, size_t{64} << 20};
-    const std::set<Layer> none;
-    const std::set<Layer> mirrored = {canonicalForm(transformed(level(Stopper), 5))};
+    const std::vector<Layer> none;
+    // The stopper mirrored and turned, with one stone more: a variant.
+    std::vector<Layer> variant = {transformed(level(Stopper), 5)};
+    variant[0][cellIndex(7, 7)] = Empty;
     struct Case {
         const char* name;
         Layer cells;
         SolverLimits limits;
-        const std::set<Layer>* kept;
+        const std::vector<Layer>* kept;
+        double minVariety;
         Verdict verdict;
     };
     const Case cases[] = {
-        {"stopper", level(Stopper), limits, &none, Verdict::Clean},
-        {"two rooms", level(TwoRooms), limits, &none, Verdict::Splits},
-        {"idle green", level(IdleGreen), limits, &none, Verdict::IdleBlock},
-        {"walled-in ball", level({"###############", "#R.#r##########"}), limits, &none, Verdict::Unsolvable},
-        {"ball without block", level({"###############", "#R.rb##########"}), limits, &none, Verdict::Faulty},
-        {"one position allowed", level(Stopper), SolverLimits{1, size_t{64} << 20}, &none, Verdict::Unknown},
-        {"mirror of a kept level", level(Stopper), limits, &mirrored, Verdict::Mirror},
+        {"stopper", level(Stopper), limits, &none, 0.5, Verdict::Clean},
+        {"two rooms", level(TwoRooms), limits, &none, 0.5, Verdict::Splits},
+        {"idle green", level(IdleGreen), limits, &none, 0.5, Verdict::IdleBlock},
+        {"walled-in ball", level({"###############", "#R.#r##########"}), limits, &none, 0.5, Verdict::Unsolvable},
+        {"ball without block", level({"###############", "#R.rb##########"}), limits, &none, 0.5, Verdict::Faulty},
+        {"one position allowed", level(Stopper), SolverLimits{1, size_t{64} << 20}, &none, 0.5, Verdict::Unknown},
+        {"variant of a kept level", level(Stopper), limits, &variant, 0.5, Verdict::Variant},
+        {"shuttle, variety 0.57 below 0.6", level(Shuttle), limits, &none, 0.6, Verdict::LowVariety},
+        {"shuttle, variety 0.57 above 0.5", level(Shuttle), limits, &none, 0.5, Verdict::Clean},
     };
     for (const Case& test : cases) {
-        const Evaluation evaluation = evaluateLevel(test.cells, test.limits, *test.kept);
+        const Evaluation evaluation = evaluateLevel(test.cells, test.limits, *test.kept, test.minVariety);
         EXPECT_EQ(evaluation.verdict, test.verdict) << test.name << ": " << verdictName(evaluation.verdict);
     }
     EXPECT_EQ(evaluateLevel(level(Stopper), limits, none).par, 2);
@@ -284,7 +275,7 @@ TEST(DeepenSearch, SameSeedSameLevelAndTheLevelIsClean)
     EXPECT_EQ(again.verdict, Verdict::Clean);
     EXPECT_EQ(again.par, first.par);
     EXPECT_GT(firstStats.verdicts[static_cast<size_t>(Verdict::Clean)], 1);
-    // Everything stayed in the room, and a level kept is refused as a mirror the next time.
+    // Everything stayed in the room, and a level kept is refused as a variant the next time.
     const Room room = centredRoom(knobs.width, knobs.height);
     EXPECT_EQ(first.cells, [&] {
         Layer walls = emptyRoom(room);
@@ -293,8 +284,7 @@ TEST(DeepenSearch, SameSeedSameLevelAndTheLevelIsClean)
                 walls[cell] = first.cells[cell];
         return walls;
     }());
-    EXPECT_EQ(evaluateLevel(transformed(first.cells, 2), knobs.limits, {canonicalForm(first.cells)}).verdict,
-              Verdict::Mirror);
+    EXPECT_EQ(evaluateLevel(transformed(first.cells, 2), knobs.limits, {first.cells}).verdict, Verdict::Variant);
 }
 
 TEST(DeepenSearch, StopEndsTheClimbWithTheBestSoFar)

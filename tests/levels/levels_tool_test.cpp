@@ -120,7 +120,7 @@ TEST_F(LevelsTool, CheckReportsLevelFaultsAndPasses)
     write("pack.txt", TwoLevels);
     const ToolRun good = run("check pack.txt");
     EXPECT_EQ(good.status, 0);
-    EXPECT_EQ(good.out, "pack.txt: 2 levels, no faults\n");
+    EXPECT_EQ(good.out, "pack.txt: 2 levels, no faults\nvariants: 0 undeclared pairs, 0 declared\n");
 
     std::string wrong = TwoLevels;
     wrong.replace(wrong.find("Title: Corridor\n"), 16, "Title: Corridor\nPar: 2\nSolution: 1,1,R\n");
@@ -130,19 +130,53 @@ TEST_F(LevelsTool, CheckReportsLevelFaultsAndPasses)
     EXPECT_EQ(result.err, "wrong.txt:4: level 1: Solution: takes 1 turn, Par: says 2\n");
 }
 
+TEST_F(LevelsTool, CheckReportsEveryUndeclaredPairOfVariantsAcrossThePacks)
+{
+    write("pack.txt", TwoLevels);
+    std::string moved = TwoLevels;
+    moved.replace(moved.find("#R...r#"), 7, "#.R..r#");
+    write("moved.txt", moved);
+    const ToolRun both = run("check pack.txt moved.txt");
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.err.find("pack.txt:4: level 1 \"Corridor\" and moved.txt:4: level 1 \"Corridor\" are variants: "
+                            "2 cells differ\n"),
+              std::string::npos)
+        << both.err;
+    EXPECT_NE(both.err.find("level 2 \"Stopper\" are variants: 0 cells differ\n"), std::string::npos) << both.err;
+    EXPECT_NE(both.out.find("variants: 2 undeclared pairs, 0 declared\n"), std::string::npos) << both.out;
+
+    // Declared in one pack, the pair is accepted and named; a declaration of no variant is a fault.
+    const size_t rows = moved.find("Title: Corridor\n") + 16;
+    const std::string movedRows = moved.substr(rows, moved.find("\n; the blue") - rows);
+    const std::string declared =
+        "Title: Corridor\n" + TwoLevels.substr(rows, movedRows.size()) + "\nTitle: Corridor Two\nVariant: Corridor\n" + movedRows;
+    write("declared.txt", declared);
+    const ToolRun accepted = run("check declared.txt");
+    EXPECT_EQ(accepted.status, 0) << accepted.err;
+    EXPECT_NE(accepted.out.find("level 2 \"Corridor Two\": a declared teaching pair, 2 cells differ\n"),
+              std::string::npos)
+        << accepted.out;
+    std::string wrong = TwoLevels;
+    wrong.replace(wrong.find("Title: Stopper\n"), 15, "Title: Stopper\nVariant: Corridor\n");
+    write("wrong.txt", wrong);
+    const ToolRun refused = run("check wrong.txt");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "wrong.txt: level 2: Variant: Corridor names a level that is no variant of this one\n");
+}
+
 TEST_F(LevelsTool, SolvePrintsLevelParMovesAndWriteStoresThem)
 {
     write("pack.txt", TwoLevels);
     ASSERT_EQ(run("compile pack.txt").status, 0);
     const ToolRun binary = run("solve pack.lpk");
     EXPECT_EQ(binary.status, 0) << binary.err;
-    EXPECT_EQ(binary.out, "1 1 1,1,R\n2 2 8,1,D 1,7,R\n");
-    EXPECT_EQ(run("solve pack.lpk --level 2").out, "2 2 8,1,D 1,7,R\n");
+    EXPECT_EQ(binary.out, "1 1 1.00 1,1,R\n2 2 1.00 8,1,D 1,7,R\n");
+    EXPECT_EQ(run("solve pack.lpk --level 2").out, "2 2 1.00 8,1,D 1,7,R\n");
     EXPECT_EQ(run("solve pack.lpk --level 3").status, 1);
     const ToolRun limited = run("solve pack.lpk --level 2 --max-states 3");
     EXPECT_EQ(limited.out, "2 unknown\n");
     // A memory limit past a 32-bit address space (4096 MiB is 2^32 bytes) limits nothing.
-    EXPECT_EQ(run("solve pack.lpk --level 2 --max-memory 4096").out, "2 2 8,1,D 1,7,R\n");
+    EXPECT_EQ(run("solve pack.lpk --level 2 --max-memory 4096").out, "2 2 1.00 8,1,D 1,7,R\n");
 
     const ToolRun written = run("solve pack.txt --write --quiet");
     ASSERT_EQ(written.status, 0) << written.err;
@@ -206,7 +240,8 @@ TEST_F(LevelsTool, CommandLineMistakesGiveStatusTwo)
     for (const std::string command : {"", "frobnicate", "compile", "solve", "solve a.txt --max-states x",
                                       "generate --colours 5", "generate --par 9-3",
                                       "deepen --room 2", "deepen --blocks 2 --colours 3", "deepen --seconds",
-                                      "deepen --checkpoint 0", "check --strict a.txt"})
+                                      "deepen --checkpoint 0", "deepen --min-variety 1.5", "deepen --min-variety half",
+                                      "deepen --min-variety ' 0.5'", "check --strict a.txt"})
         EXPECT_EQ(run(command).status, 2) << command;
     const ToolRun missing = run("check nowhere.txt");
     EXPECT_EQ(missing.status, 1);

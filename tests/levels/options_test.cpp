@@ -53,6 +53,27 @@ TEST(WholeNumber, TakesDecimalDigitsInRangeAndNothingElse)
     }
 }
 
+TEST(Fraction, TakesANumberFromZeroToOneInDigitsAndOnePoint)
+{
+    struct FractionCase {
+        std::string text;
+        bool good;
+        double value;
+    };
+    const std::vector<FractionCase> cases = {
+        {"0.5", true, 0.5}, {"1", true, 1.0},    {"0", true, 0.0},     {".75", true, 0.75}, {"1.0", true, 1.0},
+        {"0.", true, 0.0},  {"00.25", true, 0.25}, {"1.5", false, 0}, {"2", false, 0},     {"10", false, 0},
+        {"", false, 0},     {".", false, 0},      {" 0.5", false, 0}, {"0.5 ", false, 0},  {"0,5", false, 0},
+        {"-0.5", false, 0}, {"0.5.1", false, 0},  {"1e-1", false, 0}, {"half", false, 0},
+        {"99999999999999999999999", false, 0},
+    };
+    for (const FractionCase& c : cases) {
+        double value = -1;
+        EXPECT_EQ(fraction(c.text, value), c.good) << "'" << c.text << "'";
+        EXPECT_DOUBLE_EQ(value, c.good ? c.value : -1) << "'" << c.text << "': a refused text leaves the value";
+    }
+}
+
 struct PairCase {
     std::string text;
     char separator;

@@ -25,7 +25,7 @@ TEST(TextPack, ReadsKeysRowsAndEveryLegendCharacter)
     const std::string text = "; a comment\nPack: Trial\nAuthor: Ann\n\n" +
                              levelText("Title: One\nPar: 2\n; inside a level\nSolution: 0,0,R 6,0,L\n",
                                        ".#RBGYXrbgyo>v<") +
-                             "\n\n" + levelText("Title:  two spaces\n", "^..............");
+                             "\n\n" + levelText("Title:  two spaces\nVariant: One\nVariant: Ärger\n", "^..............");
     const LoadedPack loaded = parseTextPack("t.txt", text);
     ASSERT_TRUE(loaded.errors.empty()) << describeError(loaded.errors.front());
     EXPECT_EQ(loaded.pack.packName, "Trial");
@@ -43,6 +43,9 @@ TEST(TextPack, ReadsKeysRowsAndEveryLegendCharacter)
     EXPECT_EQ(loaded.pack.levels[1].title, " two spaces");
     EXPECT_EQ(loaded.pack.levels[1].cells[0], ArrowUp);
     EXPECT_FALSE(loaded.pack.levels[1].par.has_value());
+    // Variant: may stand more than once; each names a title.
+    EXPECT_EQ(loaded.pack.levels[1].variantOf, (std::vector<std::string>{"One", "\xC4rger"}));
+    EXPECT_TRUE(first.variantOf.empty());
 }
 
 TEST(TextPack, TitlesAreLatin1OfAtMostSixteenCharacters)
@@ -93,9 +96,11 @@ TEST(TextPack, FaultsNameFileLineAndColumn)
         {"title not UTF-8", levelText("Title: Caf\xE9\n"), "t.txt:1:11: title is not valid UTF-8"},
         {"no title", levelText("Par: 3\n"), "t.txt:1:1: level has no Title:"},
         {"unknown key", levelText("Title: A\nColour: red\n"),
-         "t.txt:2:1: unknown key Colour: (a level takes Title:, Par: and Solution:)"},
+         "t.txt:2:1: unknown key Colour: (a level takes Title:, Par:, Solution: and Variant:)"},
         {"keys are case-sensitive", levelText("title: A\n"),
-         "t.txt:1:1: unknown key title: (a level takes Title:, Par: and Solution:)"},
+         "t.txt:1:1: unknown key title: (a level takes Title:, Par:, Solution: and Variant:)"},
+        {"variant title of 17 characters", levelText("Title: A\nVariant: ABCDEFGHIJKLMNOPQ\n"),
+         "t.txt:2:26: title is 17 characters long; at most 16 fit"},
         {"repeated key", levelText("Title: A\nTitle: B\n"), "t.txt:2:1: repeated key Title: (first on line 1)"},
         {"key after the rows", levelText("Title: A\n") + "Par: 3\n",
          "t.txt:17:1: key Par: after the board rows; keys come first"},

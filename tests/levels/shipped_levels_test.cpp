@@ -1,5 +1,5 @@
 // The level packs we ship: every level sound, its stored solution replaying in exactly its par,
-// the run directory holding what the committed sources compile to, and no level twice.
+// the run directory holding what the committed sources compile to, and every level its own puzzle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
 #include "levels/solver.h"
+#include "levels/variants.h"
 #include "support/board_rows.h"
 
 namespace {
@@ -68,92 +69,7 @@ std::string levelName(const ShippedPack& pack, size_t index)
     return pack.name + " level " + std::to_string(index + 1) + " \"" + pack.pack.levels[index].title + "\"";
 }
 
-// ---- Sameness of levels up to the board's symmetries and a change of colours ----
-
-// The eight ways to turn or mirror the square board; each maps a cell (c, r) to another cell.
-int transformedCell(int symmetry, int column, int row)
-{
-    const int last = BoardSize - 1;
-    int c = column;
-    int r = row;
-    if (symmetry & 1)
-        c = last - c;  // mirror left to right
-    if (symmetry & 2)
-        r = last - r;  // mirror top to bottom
-    if (symmetry & 4)
-        std::swap(c, r);  // mirror across the diagonal
-    return cellIndex(c, r);
-}
-
-// Where an arrow points after the same turn or mirror.
-uint8_t transformedArrow(int symmetry, uint8_t arrow)
-{
-    int dc = columnStep(arrowDirection(arrow));
-    int dr = rowStep(arrowDirection(arrow));
-    if (symmetry & 1)
-        dc = -dc;
-    if (symmetry & 2)
-        dr = -dr;
-    if (symmetry & 4)
-        std::swap(dc, dr);
-    return dc > 0 ? ArrowRight : dc < 0 ? ArrowLeft : dr > 0 ? ArrowDown : ArrowUp;
-}
-
-// The least of a level's cells over all eight symmetries and all 24 namings of the four colours:
-// two levels are the same puzzle exactly when these agree.
-Layer canonicalCells(const Layer& cells)
-{
-    Layer best{};
-    bool first = true;
-    std::array<int, 4> colours{0, 1, 2, 3};
-    do {
-        for (int symmetry = 0; symmetry < 8; ++symmetry) {
-            Layer image{};
-            for (int cell = 0; cell < CellCount; ++cell) {
-                uint8_t code = cells[cell];
-                if (isBlockCode(code))
-                    code = static_cast<uint8_t>(RedBlock + colours[code - RedBlock]);
-                else if (isTargetCode(code))
-                    code = static_cast<uint8_t>(RedTarget + colours[code - RedTarget]);
-                else if (isArrowCode(code))
-                    code = transformedArrow(symmetry, code);
-                image[transformedCell(symmetry, cellColumn(cell), cellRow(cell))] = code;
-            }
-            if (first || image < best)
-                best = image;
-            first = false;
-        }
-    } while (std::next_permutation(colours.begin(), colours.end()));
-    return best;
-}
-
-// A small level in the top left or top right corner of the board, the rest floor.
-Layer smallLevel(const std::vector<std::string>& topRows, bool atRight = false)
-{
-    std::vector<std::string> rows(BoardSize, std::string(BoardSize, '.'));
-    for (size_t r = 0; r < topRows.size(); ++r)
-        rows[r].replace(atRight ? BoardSize - topRows[r].size() : 0, topRows[r].size(), topRows[r]);
-    return layerFromRows(rows);
-}
-
 }  // namespace
-
-TEST(SameLevelTest, MirrorsTurnsAndRecolouringsAreTheSamePuzzle)
-{
-    const Layer level = smallLevel({"#####", "#R.>#", "#..b#", "#####"});
-    // The same level mirrored left to right, with its arrow turned round.
-    const Layer mirrored = smallLevel({"#####", "#<.R#", "#b..#", "#####"}, true);
-    // Turned a quarter (rows become columns), and red and blue swapped.
-    const Layer turnedRecoloured = smallLevel({"####", "#B.#", "#..#", "#vr#", "####"});
-    // Blocks and balls of one colour, but the arrow not turned with the board: another puzzle.
-    const Layer arrowKept = smallLevel({"#####", "#>.R#", "#b..#", "#####"});
-    const Layer otherBall = smallLevel({"#####", "#R.>#", "#.b.#", "#####"});
-
-    EXPECT_EQ(canonicalCells(level), canonicalCells(mirrored));
-    EXPECT_EQ(canonicalCells(level), canonicalCells(turnedRecoloured));
-    EXPECT_NE(canonicalCells(level), canonicalCells(arrowKept));
-    EXPECT_NE(canonicalCells(level), canonicalCells(otherBall));
-}
 
 TEST(ShippedLevelsTest, OrderFileNamesEveryPackSourceOnce)
 {
@@ -240,16 +156,44 @@ TEST(ShippedLevelsTest, RunDirectoryHoldsTheCompiledSourcesAndThePackList)
     EXPECT_EQ(readBytes(RunDir + "/kubrill/packs.list"), expectedList);
 }
 
-TEST(ShippedLevelsTest, NoTwoLevelsAreTheSameUpToMirrorsTurnsAndColours)
+// Every level its own puzzle: no level can be laid on another, turned, mirrored or recoloured, so
+// that only a few cells differ. lessons alone may pair levels on purpose, and says so in the text.
+TEST(ShippedLevelsTest, NoTwoLevelsAreVariantsButTheTeachingPairsLessonsDeclares)
 {
-    std::map<Layer, std::string> seen;
+    std::vector<LevelPack> packs;
+    for (const ShippedPack& shipped : shippedPacks())
+        packs.push_back(shipped.pack);
+    for (const PackVariantPair& pair : packVariantPairs(packs)) {
+        const ShippedPack& first = shippedPacks()[pair.first.pack];
+        const ShippedPack& second = shippedPacks()[pair.second.pack];
+        EXPECT_TRUE(pair.declared && first.name == "lessons")
+            << levelName(first, pair.first.level) << " and " << levelName(second, pair.second.level)
+            << " are variants: " << pair.differingCells << " cells differ";
+    }
     for (const ShippedPack& shipped : shippedPacks()) {
+        for (const std::string& fault : variantDeclarationFaults(shipped.pack))
+            ADD_FAILURE() << shipped.name << " " << fault;
+        if (shipped.name == "lessons")
+            continue;
         for (size_t i = 0; i < shipped.pack.levels.size(); ++i) {
-            const std::string name = levelName(shipped, i);
-            const auto [place, fresh] = seen.emplace(canonicalCells(shipped.pack.levels[i].cells), name);
-            EXPECT_TRUE(fresh) << name << " is the same puzzle as " << place->second;
+            EXPECT_TRUE(shipped.pack.levels[i].variantOf.empty())
+                << levelName(shipped, i) << " declares a variant; only lessons pairs levels on purpose";
         }
     }
+}
+
+// A solution that pushes the same block the same way from the same cell again and again is a
+// circuit to walk round, not a puzzle: at least half the pushes of every stored solution differ.
+TEST(ShippedLevelsTest, EveryLevelHasAVarietyOfAtLeastOneHalf)
+{
+    for (const ShippedPack& shipped : shippedPacks())
+        for (size_t i = 0; i < shipped.pack.levels.size(); ++i) {
+            const PackLevel& level = shipped.pack.levels[i];
+            if (!level.solution)
+                continue;  // reported by the test of titles, pars and solutions
+            EXPECT_GE(solutionVariety(*level.solution), DefaultMinVariety)
+                << levelName(shipped, i) << ": variety " << formatVariety(solutionVariety(*level.solution));
+        }
 }
 
 // A par above the optimum would let players beat it; one below cannot be reached. The solver

@@ -1,8 +1,11 @@
 // check: the faults of text and .lpk packs, level by level.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "levels/pack_check.h"
+#include "levels/variants.h"
 #include "options.h"
 
 const char* const CheckHelp =
@@ -10,7 +13,11 @@ const char* const CheckHelp =
     "\n"
     "Checks text or .lpk packs: every ball colour has enough blocks, no level is solved at its\n"
     "start, titles fit, and in text packs each Solution: replays to a solved board in exactly\n"
-    "Par: turns. Prints one line per pack, and each fault on standard error.\n";
+    "Par: turns. Across all the text packs given, every pair of variants (one level laid on the\n"
+    "other by a shift, a turn or mirror and a renaming of colours, differing in at most 12 cells\n"
+    "and a fifth of the larger level's) is a fault, named with both levels and the cells that\n"
+    "differ, unless a Variant: line of one of the two declares it. Prints one line per pack and\n"
+    "one for the variants, and each fault on standard error.\n";
 
 namespace {
 
@@ -32,8 +39,9 @@ int checkLevel(const std::string& path, const LevelPack& pack, size_t n)
     return static_cast<int>(found.size());
 }
 
-// Checks one pack and prints its line; returns its number of faults.
-int checkPack(const std::string& path)
+// Checks one pack and prints its line; returns its number of faults. A text pack that read
+// cleanly is added to textPacks, for the search for variants.
+int checkPack(const std::string& path, std::vector<LevelPack>& textPacks)
 {
     const LoadedPack loaded = loadPack(path);
     int faults = static_cast<int>(loaded.errors.size());
@@ -47,6 +55,44 @@ int checkPack(const std::string& path)
                     loaded.pack.levels.size() == 1 ? "" : "s");
     else
         std::printf("%s: %d fault%s\n", path.c_str(), faults, faults == 1 ? "" : "s");
+    if (loaded.pack.isText && loaded.errors.empty())
+        textPacks.push_back(loaded.pack);
+    return faults;
+}
+
+std::string placeOfLevel(const LevelPack& pack, size_t index)
+{
+    const PackLevel& level = pack.levels[index];
+    return pack.path + ":" + std::to_string(level.firstLine) + ": level " + std::to_string(index + 1) + " \"" +
+           latin1ToUtf8(level.title) + "\"";
+}
+
+// Reports every pair of variants among the text packs' levels, and the faults of their Variant:
+// lines; returns the number of faults (undeclared pairs and bad declarations). Binary packs carry
+// no Variant: lines, and are the compiled form of text packs: they are left out.
+int checkVariants(const std::vector<LevelPack>& packs)
+{
+    int faults = 0;
+    for (const LevelPack& pack : packs)
+        for (const std::string& fault : variantDeclarationFaults(pack)) {
+            std::fprintf(stderr, "%s: %s\n", pack.path.c_str(), fault.c_str());
+            ++faults;
+        }
+    int declared = 0;
+    for (const PackVariantPair& pair : packVariantPairs(packs)) {
+        const std::string both = placeOfLevel(packs[pair.first.pack], pair.first.level) + " and " +
+                                 placeOfLevel(packs[pair.second.pack], pair.second.level);
+        const std::string cells = std::to_string(pair.differingCells) + " cell" + (pair.differingCells == 1 ? "" : "s");
+        if (pair.declared) {
+            std::printf("%s: a declared teaching pair, %s differ\n", both.c_str(), cells.c_str());
+            ++declared;
+        } else {
+            std::fprintf(stderr, "%s are variants: %s differ\n", both.c_str(), cells.c_str());
+            ++faults;
+        }
+    }
+    if (!packs.empty())
+        std::printf("variants: %d undeclared pair%s, %d declared\n", faults, faults == 1 ? "" : "s", declared);
     return faults;
 }
 
@@ -60,8 +106,11 @@ int runCheck(const std::vector<std::string>& args)
     if (packs.empty())
         return usageError("check", "no pack given");
     int status = ExitOk;
+    std::vector<LevelPack> textPacks;
     for (const std::string& path : packs)
-        if (checkPack(path) > 0)
+        if (checkPack(path, textPacks) > 0)
             status = ExitFailed;
+    if (checkVariants(textPacks) > 0)
+        status = ExitFailed;
     return status;
 }

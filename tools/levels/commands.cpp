@@ -15,7 +15,9 @@ const std::vector<Command> Commands = {
     {"check", "check PACK...",
      "check text or .lpk packs: every ball colour has enough blocks,\n"
      "no level is solved at its start, titles fit, and in text packs\n"
-     "each Solution: replays to a solved board in exactly Par: turns",
+     "each Solution: replays to a solved board in exactly Par: turns;\n"
+     "across the text packs, every pair of variants that no Variant:\n"
+     "line declares is a fault (both levels, the cells that differ)",
      CheckHelp, runCheck},
     {"solve", "solve PACK [OPTIONS]", "find the least turns for each level and one solution", SolveHelp, runSolve},
     {"generate", "generate [OPTIONS]", "make candidate levels checked by the solver, as text", GenerateHelp,

@@ -1,9 +1,10 @@
 // deepen: climbs towards deeper levels by local search, one climb per level.
 #include <cstdio>
-#include <set>
+#include <vector>
 
 #include "commands.h"
 #include "levels/deepen.h"
+#include "levels/variants.h"
 #include "options.h"
 
 const char* const DeepenHelp =
@@ -15,7 +16,9 @@ const char* const DeepenHelp =
     "rises, or stays the same with no more pieces. A clean level is solved within --max-states\n"
     "positions, has no structure fault, moves every block in its optimal solution, does not fall\n"
     "apart into two parts that never touch each other's blocks and are played one after the other,\n"
-    "and is no mirror, turn or recolouring of a level already kept (or given with --avoid).\n"
+    "repeats few of its pushes (different pushes over pushes, its variety, at least --min-variety),\n"
+    "and is no variant of a level already kept (or given with --avoid): laid on it by a shift, a\n"
+    "turn or mirror and a renaming of colours, it differs in more than 12 cells or a fifth of them.\n"
     "Prints the levels as a text pack with Par: and Solution:; progress goes to standard error.\n"
     "The same options give the same levels, unless --seconds or --minutes cut the search short.\n"
     "\n"
@@ -32,8 +35,9 @@ const char* const DeepenHelp =
     "  --seconds N       stop after N seconds in all (or --minutes N), keeping the best so far\n"
     "  --max-states N    positions the solver may store for one candidate (default 300000);\n"
     "                    a candidate that needs more is rejected\n"
+    "  --min-variety F   the least variety of a clean level's optimal solution, 0 to 1 (default 0.5)\n"
     "  --checkpoint N    also keep the climb's level every N iterations, when its par rose\n"
-    "  --avoid PACK      reject mirrors, turns and recolourings of the levels of PACK too\n"
+    "  --avoid PACK      reject variants of the levels of PACK too\n"
     "  --title WORD      titles are WORD 1, WORD 2, ... (default Deep)\n"
     "  -o FILE           write the levels to FILE instead of standard output\n"
     "  --quiet           no progress messages on standard error\n";
@@ -50,9 +54,14 @@ struct DeepenOptions {
 };
 
 // A run so far: the levels it must not make again, its counts and the pack it has made.
+// The climbs refuse variants of `avoided`: the levels of --avoid and those kept by earlier climbs.
+// A climb's own checkpoints are not among them while it runs, or the climb could not move away
+// from its last checkpoint; a checkpoint or a climb's end keeps a level only when it is no
+// variant of a level kept before.
 struct DeepenRun {
     const DeepenOptions& options;
-    std::set<Layer> kept;
+    std::vector<Layer> avoided;
+    std::vector<Layer> keptThisClimb;
     DeepenStats stats;
     LevelPack pack;
     int bestOverall = 0;
@@ -89,6 +98,7 @@ bool parseDeepen(const std::vector<std::string>& args, DeepenOptions& options)
         numberOption("--seconds", 1, 10'000'000, options.seconds),
         minutesOption(options.seconds),
         numberOption("--max-states", 1, 100'000'000, knobs.limits.maxStates),
+        fractionOption("--min-variety", knobs.minVariety),
         numberOption("--checkpoint", 1, 1'000'000'000, options.checkpoint),
         textsOption("--avoid", "a pack", options.avoid),
         textOption("--title", "a word", options.titlePrefix),
@@ -105,16 +115,24 @@ bool parseDeepen(const std::vector<std::string>& args, DeepenOptions& options)
 }
 
 // The levels of the --avoid packs, as the search compares them; false when a pack did not read.
-bool loadAvoided(const std::vector<std::string>& paths, std::set<Layer>& kept)
+bool loadAvoided(const std::vector<std::string>& paths, std::vector<Layer>& avoided)
 {
     for (const std::string& path : paths) {
         LoadedPack loaded;
         if (!loadCleanPack(path, loaded))
             return false;
         for (const PackLevel& level : loaded.pack.levels)
-            kept.insert(canonicalForm(level.cells));
+            avoided.push_back(level.cells);
     }
     return true;
+}
+
+// A fraction as the comment gives it to repeat the run: every digit that was read ("0.555").
+std::string exactFraction(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
 }
 
 // The pack so far after two comments: the options that repeat the run, and what it rejected.
@@ -130,6 +148,7 @@ std::string packText(const DeepenRun& run)
                        " --stones " + std::to_string(knobs.stones) + " --fixed " + std::to_string(knobs.fixedBlocks) +
                        " --arrows " + std::to_string(knobs.arrows) + " --iterations " +
                        std::to_string(knobs.iterations) + " --max-states " + std::to_string(knobs.limits.maxStates) +
+                       " --min-variety " + exactFraction(knobs.minVariety) +
                        (options.checkpoint > 0 ? " --checkpoint " + std::to_string(options.checkpoint) : "") + "\n";
     text += "; candidates:";
     for (int v = 0; v < VerdictKinds; ++v)
@@ -140,11 +159,14 @@ std::string packText(const DeepenRun& run)
     return text + decompilePack(run.pack, errors);
 }
 
-// Keeps a level. With -o the file is written again after every level, so that a long run
-// stopped early keeps what it made; false when that write failed.
+// Keeps a level, unless it is a variant of one kept before (or of one to avoid). With -o the file
+// is written again after every level, so that a long run stopped early keeps what it made; false
+// when that write failed.
 bool addLevel(DeepenRun& run, const Layer& cells, int par, const std::vector<PushMove>& moves)
 {
-    run.kept.insert(canonicalForm(cells));
+    if (isVariantOfAny(cells, run.avoided) || isVariantOfAny(cells, run.keptThisClimb))
+        return true;
+    run.keptThisClimb.push_back(cells);
     run.bestOverall = std::max(run.bestOverall, par);
     PackLevel out;
     out.title = run.options.titlePrefix + " " + std::to_string(run.pack.levels.size() + 1);
@@ -190,17 +212,18 @@ bool climbOne(DeepenRun& run, long long n)
 {
     ClimbWatch watch{run, n};
     DeepLevel level;
-    if (!deepenLevel(run.options.knobs, levelSeed(run.options.seed, n), run.kept, level, run.stats,
+    run.keptThisClimb.clear();
+    if (!deepenLevel(run.options.knobs, levelSeed(run.options.seed, n), run.avoided, level, run.stats,
                      [&watch](const DeepenProgress& progress) { return watch(progress); })) {
         std::fprintf(stderr, "glissade-levels: deepen: level %lld: no clean first candidate in 200 tries\n", n + 1);
         return true;
     }
     if (watch.writeFailed)
         return false;
-    // The last checkpoint may have kept this very level already.
-    const bool keptAlready = run.kept.count(canonicalForm(level.cells)) > 0 && level.par == watch.checkpointPar;
-    if (!keptAlready && !addLevel(run, level.cells, level.par, level.moves))
+    // A level the last checkpoint kept already is a variant of it, and not kept twice.
+    if (!addLevel(run, level.cells, level.par, level.moves))
         return false;
+    run.avoided.insert(run.avoided.end(), run.keptThisClimb.begin(), run.keptThisClimb.end());
     if (!run.options.quiet)
         std::fprintf(stderr, "deepen: level %lld done: par %d, %.1f s\n", n + 1, level.par, secondsSince(run.start));
     return true;
@@ -225,9 +248,9 @@ int runDeepen(const std::vector<std::string>& args)
     DeepenOptions options;
     if (!parseDeepen(args, options))
         return ExitUsage;
-    DeepenRun run{options, {}, {}, {}, 0};
+    DeepenRun run{options, {}, {}, {}, {}, 0};
     run.pack.isText = true;
-    if (!loadAvoided(options.avoid, run.kept))
+    if (!loadAvoided(options.avoid, run.avoided))
         return ExitFailed;
     run.start = std::chrono::steady_clock::now();
     for (long long n = 0; n < options.count; ++n) {

@@ -36,6 +36,32 @@ bool wholeNumber(const std::string& text, long long low, long long high, long lo
     return true;
 }
 
+bool fraction(const std::string& text, double& value)
+{
+    // Read by hand: the C library's readers follow the locale's decimal point and skip spaces.
+    double read = 0, scale = 1;
+    bool point = false, digits = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && (point || read <= 1)) {
+            digits = true;
+            if (point) {
+                scale /= 10;
+                read += (c - '0') * scale;
+            } else {
+                read = read * 10 + (c - '0');
+            }
+        } else {
+            return false;  // another character, a second point, or a whole part past 1
+        }
+    }
+    if (!digits || read > 1)
+        return false;
+    value = read;
+    return true;
+}
+
 int numberOrPair(const std::string& text, char separator, long long low, long long high, long long& first,
                  long long& second)
 {
@@ -136,3 +162,9 @@ Option outputOption(std::string& into)
 Option quietOption(bool& into) { return flagOption("--quiet", into); }
 
 Option seedOption(long long& into) { return numberOption("--seed", 0, LLONG_MAX, into); }
+
+Option fractionOption(const std::string& name, double& into)
+{
+    return {name, "", true, "a number from 0 to 1, such as 0.5",
+            [&into](const std::string& text) { return fraction(text, into); }};
+}

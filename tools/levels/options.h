@@ -37,6 +37,10 @@ int usageError(const std::string& command, const std::string& message);
 // has. False, with value untouched, for anything else.
 bool wholeNumber(const std::string& text, long long low, long long high, long long& value);
 
+// A number from 0 to 1 written with digits and at most one decimal point ("0.5", "1", ".75") and
+// nothing else. False, with value untouched, for anything else.
+bool fraction(const std::string& text, double& value);
+
 // "A" or "A<separator>B" with A and B whole numbers in [low, high] ("8" or "8-12" for a par
 // range, "9" or "9x7" for a room). Returns how many numbers it read: 1 (second left as it was),
 // 2, or 0 (both left as they were) when the text is neither form.
@@ -59,6 +63,7 @@ Option textsOption(const std::string& name, const std::string& expects, std::vec
 Option outputOption(std::string& into);  // -o FILE or --output FILE
 Option quietOption(bool& into);          // --quiet
 Option seedOption(long long& into);      // --seed N, any whole number from 0
+Option fractionOption(const std::string& name, double& into);  // a number from 0 to 1
 
 template <class Integer>
 Option numberOption(const std::string& name, long long low, long long high, Integer& into)

@@ -5,17 +5,20 @@
 #include "data/files.h"
 #include "levels/pack_check.h"
 #include "levels/solver.h"
+#include "levels/variants.h"
 #include "options.h"
 
 const char* const SolveHelp =
     "Usage: glissade-levels solve PACK [--level N] [--write] [--max-states N] [--max-memory MIB] [--quiet]\n"
     "\n"
-    "Prints one line per level: LEVEL PAR MOVES\n"
-    "  LEVEL  the level's number, counted from 1\n"
-    "  PAR    the least number of turns that solves it; 'unsolvable' when no reachable\n"
-    "         position is solved; 'unknown' when a limit was reached first\n"
-    "  MOVES  one solution with that many turns: pushes C,R,D separated by spaces, the block\n"
-    "         at column C and row R (from 0) pushed L(eft), R(ight), U(p) or D(own)\n"
+    "Prints one line per level: LEVEL PAR VARIETY MOVES\n"
+    "  LEVEL    the level's number, counted from 1\n"
+    "  PAR      the least number of turns that solves it; 'unsolvable' when no reachable\n"
+    "           position is solved; 'unknown' when a limit was reached first\n"
+    "  VARIETY  different pushes over pushes in that solution, 0 to 1, rounded down (below 0.5,\n"
+    "           the solution mostly repeats itself)\n"
+    "  MOVES    one solution with that many turns: pushes C,R,D separated by spaces, the block\n"
+    "           at column C and row R (from 0) pushed L(eft), R(ight), U(p) or D(own)\n"
     "\n"
     "Options:\n"
     "  --level N         solve only level N\n"
@@ -84,7 +87,7 @@ std::string solvedLine(size_t n, const SolveResult& result)
 {
     std::string line = std::to_string(n + 1) + " " + parText(result);
     if (result.status == SolveStatus::Solved && !result.moves.empty())
-        line += " " + formatMoves(result.moves);
+        line += " " + formatVariety(solutionVariety(result.moves)) + " " + formatMoves(result.moves);
     return line;
 }
 
