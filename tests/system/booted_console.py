@@ -615,7 +615,7 @@ def guest_report(s):
         time.sleep(0.2)
     hwm = max(int(report.split()[2]) for report in s.serial.values("rss") if len(report.split()) > 2)
     print("booted_console.py: peak resident memory: %.1f MB" % (hwm / 1024.0))
-    limit = RSS_LIMIT_KB[options.arch]
+    limit = RSS_LIMIT_KB[s.options.arch]
     wg.check(hwm <= limit, "the game's peak resident memory is %d kB, over %d MB" % (hwm, limit // 1024))
     log = bytes.fromhex(s.serial.values("log")[0] if s.serial.values("log") else "")
     records = {}
