@@ -583,12 +583,15 @@ CURSOR_TAP = 0.04  # well under the play loop's 76 ms pacing
 
 def tap_until(session, keys, hold, changed, attempts=25, settle=0.5, may_end=False):
     """Taps until changed(shot) is true. After each tap the screen is watched for a moment,
-    so that a tap the game took but has not drawn yet is not repeated. Returns that shot,
+    so that a tap the game took but has not drawn yet is not repeated: the last look before
+    the next tap is a screenshot begun after that moment, however slow screenshots are on a
+    busy machine (a repeated Space would cut the next title plate short). Returns that shot,
     or None when the game ended and may_end allows it."""
     for _ in range(attempts):
         session.tap(keys, hold)
         deadline = time.monotonic() + settle
         while True:
+            looked = time.monotonic()
             try:
                 if session.game.poll() is not None:
                     raise GameEnded("the game ended with status %d" % session.game.returncode)
@@ -599,7 +602,7 @@ def tap_until(session, keys, hold, changed, attempts=25, settle=0.5, may_end=Fal
                 raise
             if changed(shot):
                 return shot
-            if time.monotonic() > deadline:
+            if looked > deadline:
                 break
     session.fail("%s changed nothing on the screen" % "+".join(keys), session.shot())
 
