@@ -4,33 +4,40 @@
 # ARCH, its packs and font, every shared library it needs (found from the dynamic
 # sections, recursively, in the target's sysroot), the C library and the dynamic loader,
 # a launcher with the player's folder rules, and CONSOLE.txt. It needs nothing of the
-# console's own system but a Linux kernel. Then checks it: unpacked into an empty folder,
-# its launcher run through the emulator must show the title (tests/e2e/bundle_title.py).
+# console's own system but a Linux kernel. Then makes the packages that its options ask
+# for, from the bundle, and checks the bundle and each package. The formats, with the
+# architecture each is for, its button layout, its maker and its checker, are the lines of
+# packaging/formats; the files every bundle and package carries, packaging/bundle-files.
 #
 #   ./bundle.sh armel          ARM, ARMv5TE and later, soft-float EABI
 #   ./bundle.sh mipsel         MIPS32r2 with FPU, little-endian
 #   ./bundle.sh arm64          64-bit ARM (AArch64), Cortex-A53 and later
 #   ./bundle.sh mipsel --opk   also the OpenDingux package, dist/glissade-VERSION-gcw0.opk
-#                              (scripts/make-opk.sh), and its check (tests/package/opk_check.py)
 #   ./bundle.sh armel --ipk    also the MiyooCFW package, dist/glissade-VERSION-miyoo.ipk
-#                              (scripts/make-ipk.sh), and its check (tests/package/ipk_check.py)
 #   ./bundle.sh arm64 --portmaster
 #                              also the PortMaster port, dist/glissade-VERSION-portmaster.zip
-#                              (scripts/make-portmaster.py), and its check
-#                              (tests/package/portmaster_check.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-target="" opk=false ipk=false portmaster=false
+# The formats of packaging/formats, one line each: format option arch layout file maker
+# checker title (the title is the rest of the line).
+format_lines() { grep -v -e '^#' -e '^[[:space:]]*$' packaging/formats; }
+read_format() {  # sets option, format_arch, layout, file, maker, checker and title from format $1's line
+  read -r _ option format_arch layout file maker checker title < <(format_lines | awk -v format="$1" '$1 == format')
+}
+formats=(bundle)  # what this run makes: the folder bundle, and the formats asked for
+target=""
 for argument in "$@"; do
   case "$argument" in
     armel|mipsel|arm64) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }
                   target="$argument" ;;
-    --opk) opk=true ;;
-    --ipk) ipk=true ;;
-    --portmaster) portmaster=true ;;
     -h|--help) sh scripts/print-help.sh bundle.sh; exit 0 ;;
-    *) echo "bundle.sh: unknown argument '$argument' (try --help)" >&2; exit 2 ;;
+    *) format=$(format_lines | awk -v option="$argument" '$2 == option && option != "-" { print $1 }')
+       if [ -z "$format" ]; then
+         echo "bundle.sh: unknown argument '$argument' (try --help)" >&2
+         exit 2
+       fi
+       [[ " ${formats[*]} " == *" $format "* ]] || formats+=("$format") ;;
   esac
 done
 case "$target" in
@@ -39,21 +46,13 @@ case "$target" in
   arm64) arch=arm64; triplet=aarch64-linux-gnu; emulator=(qemu-aarch64 -cpu cortex-a53) ;;
   *) echo "bundle.sh: the argument is the target, armel, mipsel or arm64 (try --help)" >&2; exit 2 ;;
 esac
-if $opk && [ "$arch" != mipsel ]; then
-  echo "bundle.sh: --opk makes the OpenDingux package, which is for mipsel consoles only (./bundle.sh mipsel --opk)" >&2
-  exit 2
-fi
-if $ipk && [ "$arch" != armel ]; then
-  echo "bundle.sh: --ipk makes the MiyooCFW package, which is for armel consoles only (./bundle.sh armel --ipk)" >&2
-  exit 2
-fi
-if $portmaster && [ "$arch" != arm64 ]; then
-  echo "bundle.sh: --portmaster makes the PortMaster port, which is for aarch64 handhelds only (./bundle.sh arm64 --portmaster)" >&2
-  exit 2
-fi
-
-# The button layout the launcher gives the game: the folder bundle keeps the GP2X's.
-buttons=gp2x
+for format in "${formats[@]}"; do
+  read_format "$format"
+  if [ "$format_arch" != any ] && [ "$format_arch" != "$arch" ]; then
+    echo "bundle.sh: $option makes $title, which is for $format_arch consoles only (./bundle.sh $format_arch $option)" >&2
+    exit 2
+  fi
+done
 
 bash scripts/console-build.sh "$arch" glissade level_packs run_directory
 
@@ -69,15 +68,25 @@ echo "== Laying out $name"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 bundle="$stage/$name"
-mkdir -p "$bundle/lib" "$bundle/kubrill"
+mkdir -p "$bundle/lib"
 
 # The program without its debugging information, and the run directory's data.
 "$triplet-strip" --strip-debug -o "$bundle/glissade" "$build/glissade"
-cp "$build/run/VeraBd.ttf" "$build/run/VeraBd.LICENCE.txt" "$bundle/"
-cp "$build/run/kubrill/packs.list" "$bundle/kubrill/"
-while IFS= read -r pack; do
-  [ -n "$pack" ] && cp "$build/run/kubrill/$pack.lpk" "$bundle/kubrill/"
-done < "$build/run/kubrill/packs.list"
+# The run directory's files of packaging/bundle-files, a line naming PACK once for each
+# pack that the pack list names.
+packs=$(cat "$build/run/kubrill/packs.list")
+while read -r path from; do
+  [ "$from" = run ] || continue
+  files=("$path")
+  if [[ "$path" == *PACK* ]]; then
+    files=()
+    for pack in $packs; do files+=("${path//PACK/$pack}"); done
+  fi
+  for file in "${files[@]}"; do
+    mkdir -p "$(dirname "$bundle/$file")"
+    cp "$build/run/$file" "$bundle/$file"
+  done
+done < <(grep -v -e '^#' -e '^[[:space:]]*$' packaging/bundle-files)
 
 # Every library the program needs, and every library those need, by the names in their
 # dynamic sections, looked up in the sysroot as the loader would: in the file's own run
@@ -130,13 +139,14 @@ if [ -z "$kernel" ]; then
 fi
 echo "The bundle needs Linux $kernel or later"
 
-# The launcher, with the button layout of this bundle, and the player's folder rules it uses
+# The launcher, with the folder bundle's button layout, and the player's folder rules it uses
 # when its folder is read-only (the Debian package's launcher uses the same file).
 launcher_for() {  # the launcher that starts the game in the button layout $1
   sed -e "s|@LOADER@|$loader|g" -e "s|@BUTTONS@|$1|g" -e "s|@EMULATOR@|${emulator[0]}|g" \
     scripts/bundle-launcher.sh.in
 }
-launcher_for "$buttons" > "$bundle/glissade.sh"
+read_format bundle
+launcher_for "$layout" > "$bundle/glissade.sh"
 cp packaging/player-folder.sh "$bundle/player-folder.sh"
 chmod 755 "$bundle/glissade.sh"
 case "$arch" in
@@ -144,8 +154,10 @@ case "$arch" in
   mipsel) processor="MIPS32r2 with a floating-point unit" ;;
   arm64) processor="64-bit ARM, AArch64, such as the Cortex-A53" ;;
 esac
+# The game's description, the paragraph after packaging/description.txt's summary line.
+sed '1,/^$/d' packaging/description.txt > "$stage/description"
 sed -e "s/@NAME@/$name/g" -e "s/@ARCH@/$arch/g" -e "s/@KERNEL@/$kernel/g" -e "s/@PROCESSOR@/$processor/g" \
-  scripts/CONSOLE.txt.in > "$bundle/CONSOLE.txt"
+  -e "/^@DESCRIPTION@\$/{r $stage/description" -e 'd' -e '}' scripts/CONSOLE.txt.in > "$bundle/CONSOLE.txt"
 
 echo "== Writing dist/$name.tar.gz"
 mkdir -p dist
@@ -154,45 +166,23 @@ tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf -
   gzip -9n > "dist/$name.tar.gz.partial"
 mv "dist/$name.tar.gz.partial" "dist/$name.tar.gz"
 echo "$(du -h "dist/$name.tar.gz" | cut -f1)  dist/$name.tar.gz: $(ls "$bundle/lib" | wc -l) libraries"
-if $opk; then
-  opk_file="dist/glissade-$version-gcw0.opk"
-  echo "== Writing $opk_file"
-  # OpenDingux sends the buttons as keys: the package's launcher names the dingux layout.
-  launcher_for dingux > "$stage/opk-launcher.sh"
-  bash scripts/make-opk.sh "$bundle" "$stage/opk-launcher.sh" "$opk_file"
-  echo "$(du -h "$opk_file" | cut -f1)  $opk_file"
-fi
-if $ipk; then
-  ipk_file="dist/glissade-$version-miyoo.ipk"
-  echo "== Writing $ipk_file"
-  # MiyooCFW sends the buttons as keys of its own: the package's launcher names the miyoo layout.
-  launcher_for miyoo > "$stage/ipk-launcher.sh"
-  bash scripts/make-ipk.sh "$bundle" "$stage/ipk-launcher.sh" "$version" "$ipk_file"
-  echo "$(du -h "$ipk_file" | cut -f1)  $ipk_file"
-fi
-if $portmaster; then
-  port_file="dist/glissade-$version-portmaster.zip"
-  echo "== Writing $port_file"
-  # PortMaster's gptokeyb sends the pad as the dingux layout's keys.
-  launcher_for dingux > "$stage/port-launcher.sh"
-  python3 scripts/make-portmaster.py --bundle "$bundle" --launcher "$stage/port-launcher.sh" \
-    --version "$version" --output "$port_file"
-  echo "$(du -h "$port_file" | cut -f1)  $port_file"
-fi
+# Each package the options ask for, by its maker, from the bundle's folder, with the
+# launcher in the format's button layout.
+for format in "${formats[@]:1}"; do
+  read_format "$format"
+  output="dist/${file//VERSION/$version}"
+  echo "== Writing $title, $output"
+  launcher_for "$layout" > "$stage/$format-launcher.sh"
+  python3 "$maker" --bundle "$bundle" --launcher "$stage/$format-launcher.sh" --version "$version" \
+    --output "$output"
+  echo "$(du -h "$output" | cut -f1)  $output"
+done
 
-echo "== Checking the bundle on its own under the emulator"
-emulator_arguments=()
-for word in "${emulator[@]}"; do emulator_arguments+=("--emulator=$word"); done
-python3 tests/e2e/bundle_title.py --bundle "dist/$name.tar.gz" --assets assets "${emulator_arguments[@]}"
-if $opk; then
-  echo "== Checking the OpenDingux package"
-  python3 tests/package/opk_check.py --opk "$opk_file" --icon assets/icons/glissade-32.png
-fi
-if $ipk; then
-  echo "== Checking the MiyooCFW package"
-  python3 tests/package/ipk_check.py --ipk "$ipk_file" --version "$version" --icon assets/icons/glissade-32.png
-fi
-if $portmaster; then
-  echo "== Checking the PortMaster port"
-  python3 tests/package/portmaster_check.py --port "$port_file" "${emulator_arguments[@]}"
-fi
+# Then each is checked, the folder bundle first, by its checker.
+for format in "${formats[@]}"; do
+  read_format "$format"
+  file="${file//VERSION/$version}"
+  echo "== Checking $title"
+  python3 "$checker" --package "dist/${file//ARCH/$arch}" --version "$version" \
+    "${emulator[@]/#/--emulator=}"
+done

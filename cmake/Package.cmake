@@ -64,15 +64,20 @@ set(CPACK_PACKAGE_NAME glissade)
 set(CPACK_PACKAGE_VENDOR "Glissade team")
 set(CPACK_PACKAGE_CONTACT "${GLISSADE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding-block puzzle for a small screen")
+# The game's description, which every package of it gives (packaging/description.txt): its
+# first line is the summary, the paragraph after it the long description, to which the
+# Debian package adds what it alone brings.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${packaging_source}/description.txt")
+file(READ "${packaging_source}/description.txt" game_description)
+string(REGEX MATCH "^[^\n]*" CPACK_PACKAGE_DESCRIPTION_SUMMARY "${game_description}")
+string(REGEX REPLACE "^[^\n]*\n\n" "" game_description "${game_description}")
+string(STRIP "${game_description}" game_description)
 set(CPACK_PACKAGE_DESCRIPTION
-    "Put the cursor on a coloured block and push it: it slides until something\n"
-    "stops it, and arrows on the board turn it. A level is solved when every\n"
-    "coloured ball carries a block of its colour. Fewer turns is better, and\n"
-    "each player's best counts are kept as records in their own folder.\n"
+    "${game_description}\n"
     "\n"
-    "Four packs of 104 levels in all come with the game, from first lessons to\n"
-    "hard puzzles, with glissade-levels to write, check and solve new ones.")
+    "Packs of levels from first lessons to hard puzzles come with it, and\n"
+    "glissade-levels to write, check and solve new ones. Each player's best\n"
+    "counts are kept as records in their own folder.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -5,9 +5,10 @@ PLAY_PACKAGES=(libsdl1.2-compat)
 # Building the Debian package: dpkg-shlibdeps (dpkg-dev) finds its dependencies, file tells it the programs.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # python3 runs the whole-game tests; libsdl1.2-compat lets them check the enlarged window of play.sh;
-# the package tests build the package and check it with lintian.
+# the package tests build the package and check it with lintian, and make an OpenDingux package
+# of a made-up bundle with squashfs-tools.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xauth xdotool imagemagick python3 libsdl1.2-compat
-  "${PACKAGE_PACKAGES[@]}" lintian)
+  "${PACKAGE_PACKAGES[@]}" lintian squashfs-tools)
 # The console builds (test.sh --console ARCH, bundle.sh ARCH): the sysroot maker, the
 # emulator and the cross compilers; binutils' readelf finds the libraries a bundle needs;
 # squashfs-tools makes and lists the OpenDingux package (bundle.sh mipsel --opk).

@@ -422,7 +422,8 @@ def opk_initramfs(opk, folder):
     card = os.path.join(folder, "card")
     apps = os.path.join(card, "media", "data", "apps")
     os.makedirs(apps)
-    run_tool(["bash", os.path.join(ROOT, "scripts", "make-opk.sh"), "--image", tree, os.path.join(apps, "glissade.opk")])
+    run_tool([sys.executable, os.path.join(ROOT, "scripts", "make-opk.py"), "--laid-out", tree,
+              "--output", os.path.join(apps, "glissade.opk")])
     archive = os.path.join(folder, "card.cpio.gz")
     names = subprocess.run("cd '%s' && find . | LC_ALL=C sort" % card, shell=True, capture_output=True,
                            check=True).stdout
