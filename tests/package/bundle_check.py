@@ -10,11 +10,9 @@ into an empty folder, its launcher run through the emulator must show the title 
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tarfile
-import tempfile
 
 import package_checks as checks
 
@@ -36,42 +34,39 @@ def check_entries(faults, archive, top):
                    % (member.name, member.uid, member.gid, member.mtime))
 
 
-def main():
-    options = checks.arguments(__doc__)
-    faults = checks.Faults("bundle_check")
-    # glissade-VERSION-ARCH.tar.gz: the file's name says what the folder must be called.
+def check_title(faults, options):
+    run = subprocess.run([sys.executable, os.path.join(checks.packages.SOURCE, "tests", "e2e", "bundle_title.py"),
+                          "--bundle", options.package, "--assets", os.path.join(checks.packages.SOURCE, "assets")]
+                         + ["--emulator=" + word for word in options.emulator])
+    if run.returncode != 0:
+        faults("the bundle did not show the title on its own under the emulator (bundle_title.py, status %d)"
+               % run.returncode)
+
+
+def check(options, faults, scratch):
+    # glissade-VERSION-ARCH.tar.gz: the file's name says what its folder is called, and ARCH.
     top = os.path.basename(options.package)[:-len(".tar.gz")]
     arch = top.rpartition("-")[2]
     if not top.startswith("glissade-%s-" % options.version) or arch not in checks.PROCESSORS:
         faults("%s is not named glissade-%s-ARCH.tar.gz for a console's ARCH" % (options.package, options.version))
-        return faults.report(options.package, "")
-    scratch = tempfile.mkdtemp(prefix="glissade-bundle-")
+        return
     try:
-        try:
-            archive = tarfile.open(options.package, "r:gz")
+        with tarfile.open(options.package, "r:gz") as archive:
             check_entries(faults, archive, top)
-        except (tarfile.TarError, OSError, EOFError) as error:
-            faults("%s cannot be read: %s" % (options.package, error))
-            return faults.report(options.package, "")
-        if not faults.found:
+            if faults.found:
+                return
             archive.extractall(scratch)
-            folder = os.path.join(scratch, top)
-            checks.check_bundle_files(faults, folder, "the bundle")
-            if not os.path.exists(os.path.join(folder, "CONSOLE.txt")):
-                faults("the bundle has no CONSOLE.txt")
-            checks.check_launcher(faults, folder, ROW["layout"])
-            checks.check_program(faults, folder, arch)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+    except (tarfile.TarError, OSError, EOFError) as error:
+        faults("%s cannot be read: %s" % (options.package, error))
+        return
+    folder = os.path.join(scratch, top)
+    checks.check_game_folder(faults, folder, arch, ROW["layout"], "the bundle")
+    if not os.path.exists(os.path.join(folder, "CONSOLE.txt")):
+        faults("the bundle has no CONSOLE.txt")
     if not faults.found:
-        title = subprocess.run([sys.executable, os.path.join(checks.packages.SOURCE, "tests", "e2e", "bundle_title.py"),
-                                "--bundle", options.package, "--assets", os.path.join(checks.packages.SOURCE, "assets")]
-                               + ["--emulator=" + word for word in options.emulator])
-        if title.returncode != 0:
-            faults("the bundle did not show the title on its own under the emulator (bundle_title.py, status %d)"
-                   % title.returncode)
-    return faults.report(options.package, "as a player unpacks it, and it shows the title on its own")
+        check_title(faults, options)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checks.run_checker(__doc__, "bundle_check", check,
+                                "as a player unpacks it, and it shows the title on its own"))

@@ -2,7 +2,7 @@
 """The console packages' makers and checks, and bundle.sh's choice of formats, on a small
 made-up bundle: no cross build, no emulator.
 
-    console_formats_test.py [SCENARIO...]
+    console_formats_test.py [ConsoleFormats.test_NAME...]
 
 The made-up bundle is laid out as bundle.sh lays one out (the files of packaging/bundle-files,
 two packs, CONSOLE.txt), with a program that is only an ELF header naming its loader. The
@@ -10,13 +10,13 @@ PortMaster check is left to bundle.sh arm64 --portmaster: it runs the launcher u
 emulator, which needs the real program.
 """
 
-import argparse
 import os
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -26,15 +26,6 @@ packages = checks.packages
 SOURCE = packages.SOURCE
 FORMATS = packages.formats()
 MADE_BY_SCRIPTS = ("opk", "ipk", "portmaster")
-
-
-class Failed(AssertionError):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failed(message)
 
 
 def elf(bits, machine, flags=0, interpreter=b"/lib/ld-test.so.1"):
@@ -79,12 +70,12 @@ def made_up_bundle(folder, arch, layout):
     shutil.copyfile(os.path.join(SOURCE, "packaging", "player-folder.sh"), os.path.join(folder, "player-folder.sh"))
     write(os.path.join(folder, "lib", "ld-test.so.1"), b"loader", 0o755)
     write(os.path.join(folder, "lib", "libtest.so.1"), b"library")
-    write(os.path.join(folder, "VeraBd.ttf"), b"font")
-    write(os.path.join(folder, "VeraBd.LICENCE.txt"), "licence\n")
     write(os.path.join(folder, "CONSOLE.txt"), "how to copy the bundle\n")
     write(os.path.join(folder, "kubrill", "packs.list"), "first\nsecond\n")
-    for pack in ("first", "second"):
-        write(os.path.join(folder, "kubrill", pack + ".lpk"), "pack " + pack)
+    # The rest of packaging/bundle-files (the font, each pack's files), whatever it lists.
+    for path in packages.bundle_files(folder):
+        if not os.path.exists(os.path.join(folder, path)):
+            write(os.path.join(folder, path), "made-up " + path)
     launcher = folder + "-launcher.sh"
     write(launcher, launcher_text(layout), 0o755)
     return launcher
@@ -105,7 +96,8 @@ def made(format_name, scratch, name="bundle", change=None):
         change(bundle)
     output = os.path.join(scratch, name + "." + format_name)
     run = make(format_name, bundle, launcher, output)
-    check(run.returncode == 0, "%s: the maker failed on the made-up bundle: %s" % (format_name, run.stderr))
+    if run.returncode != 0:
+        raise AssertionError("%s: the maker failed on the made-up bundle: %s" % (format_name, run.stderr))
     return output
 
 
@@ -124,44 +116,9 @@ def scramble(folder):
             os.utime(path, (1_500_000_000 + number, 1_500_000_000 + number))
 
 
-def same_bytes_whatever_the_machine(scratch):
-    """Each maker gives the same bytes for the same files, whatever their modes' group and
-    other bits and their times."""
-    for format_name in MADE_BY_SCRIPTS:
-        first = made(format_name, scratch, "first-" + format_name)
-        again = made(format_name, scratch, "again-" + format_name, change=scramble)
-        check(read(first) == read(again), "%s: the same files with other modes and times give other bytes"
-              % format_name)
-
-
-def refuses_a_bundle_without_a_needed_file(scratch):
-    """Without any one file of packaging/bundle-files, a pack's included, every maker stops
-    with a message naming it and writes nothing."""
-    bundle = os.path.join(scratch, "bundle")
-    made_up_bundle(bundle, "armel", "gp2x")
-    needed = packages.bundle_files(bundle)
-    check("kubrill/second.lpk" in needed, "the list names no pack file for each pack: %s" % needed)
-    for path in needed:
-        for format_name in MADE_BY_SCRIPTS:
-            folder = os.path.join(scratch, "without")
-            shutil.rmtree(folder, ignore_errors=True)
-            launcher = made_up_bundle(folder, FORMATS[format_name]["arch"], FORMATS[format_name]["layout"])
-            target = os.path.join(folder, path)
-            shutil.rmtree(target) if os.path.isdir(target) else os.remove(target)
-            output = os.path.join(scratch, "without." + format_name)
-            run = make(format_name, folder, launcher, output)
-            check(run.returncode != 0 and path in run.stderr and not os.path.exists(output),
-                  "%s without %s: status %d, %r, package written: %s"
-                  % (format_name, path, run.returncode, run.stderr, os.path.exists(output)))
-
-
 def run_checker(format_name, package):
     return subprocess.run([sys.executable, os.path.join(SOURCE, FORMATS[format_name]["checker"]),
                            "--package", package, "--version", "9.8"], capture_output=True, text=True)
-
-
-def remove_second_pack(bundle):
-    os.remove(os.path.join(bundle, "kubrill", "second.lpk"))
 
 
 def program_for(arch):
@@ -186,52 +143,6 @@ FAULTY = [
 ]
 
 
-def checks_pass_a_sound_package_and_name_faults(scratch):
-    """The IPK and OPK checks pass what the makers make of a sound bundle, and report what is
-    wrong in a faulty one, one line each."""
-    for format_name in ("ipk", "opk"):
-        run = run_checker(format_name, made(format_name, scratch, "sound-" + format_name))
-        check(run.returncode == 0, "%s: the check fails a sound package: %s" % (format_name, run.stderr))
-    for number, (format_name, change, fault) in enumerate(FAULTY):
-        run = run_checker(format_name, made(format_name, scratch, "faulty-%d" % number, change))
-        check(run.returncode == 1 and fault in run.stderr,
-              "%s, %s: status %d, no fault %r in %r" % (format_name, change.__name__, run.returncode, fault, run.stderr))
-
-
-def check_finds_a_pack_missing_from_the_package(scratch):
-    """A package that lacks a file the list names for a pack (here laid out again without it,
-    as a faulty maker might write it) fails its check, naming the file."""
-    image = made("opk", scratch)
-    root = os.path.join(scratch, "root")
-    subprocess.run(["unsquashfs", "-quiet", "-no-progress", "-d", root, image], check=True, stdout=subprocess.DEVNULL)
-    remove_second_pack(root)
-    faulty = os.path.join(scratch, "faulty.opk")
-    subprocess.run([sys.executable, os.path.join(SOURCE, FORMATS["opk"]["maker"]), "--laid-out", root,
-                    "--output", faulty], check=True)
-    run = run_checker("opk", faulty)
-    check(run.returncode == 1 and "has no kubrill/second.lpk" in run.stderr,
-          "status %d, %r" % (run.returncode, run.stderr))
-
-
-def elf_reading_is_safe_on_any_bytes(scratch):
-    """Cut anywhere, or with its offsets pointing past its end, an ELF file gives a fault
-    line, never an exception that stops the check."""
-    samples = [program[:length] for program in PROGRAMS.values() for length in range(len(program))]
-    samples.append(PROGRAMS["armel"][:28] + b"\xff\xff\xff\x7f" + PROGRAMS["armel"][32:])  # program headers past the end
-    for number, data in enumerate(samples):
-        path = os.path.join(scratch, "sample-%d" % number)
-        write(path, data)
-        faults = checks.Faults("test")
-        checks.read_elf(faults, path)
-        # Short of its ELF header, the file is no ELF that can be read: one fault says so.
-        header = 52 if data[4:5] == b"\x01" else 64
-        check(len(data) >= header or len(faults.found) == 1,
-              "%d bytes of an ELF file gave the faults %s" % (len(data), faults.found))
-    whole = checks.Elf(PROGRAMS["arm64"])
-    check((whole.bits, whole.machine, whole.interpreter) == (64, 183, "/lib/ld-test.so.1"),
-          "the whole arm64 header reads as %s" % vars(whole))
-
-
 # (bundle.sh's arguments, a part of its message): each refused with status 2 before anything is built.
 REFUSED = [
     (["armel", "--opk"], "--opk makes the OpenDingux package, which is for mipsel consoles only"),
@@ -244,39 +155,95 @@ REFUSED = [
 ]
 
 
-def bundle_refuses_what_the_table_does_not_allow(scratch):
-    for arguments, message in REFUSED:
-        run = subprocess.run(["bash", os.path.join(SOURCE, "bundle.sh")] + arguments, capture_output=True,
-                             text=True, timeout=60)
-        check(run.returncode == 2 and message in run.stderr,
-              "bundle.sh %s: status %d, %r" % (" ".join(arguments), run.returncode, run.stderr))
+class ConsoleFormats(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="glissade-formats-")
 
+    def tearDown(self):
+        shutil.rmtree(self.scratch, ignore_errors=True)
 
-SCENARIOS = {f.__name__: f for f in (same_bytes_whatever_the_machine, refuses_a_bundle_without_a_needed_file,
-                                     checks_pass_a_sound_package_and_name_faults,
-                                     check_finds_a_pack_missing_from_the_package, elf_reading_is_safe_on_any_bytes,
-                                     bundle_refuses_what_the_table_does_not_allow)}
+    def test_same_bytes_whatever_the_machine(self):
+        """Each maker gives the same bytes for the same files, whatever their modes' group and
+        other bits and their times."""
+        for format_name in MADE_BY_SCRIPTS:
+            with self.subTest(format_name):
+                first = made(format_name, self.scratch, "first-" + format_name)
+                again = made(format_name, self.scratch, "again-" + format_name, change=scramble)
+                self.assertTrue(read(first) == read(again), "other modes and times give other bytes")
 
+    def test_refuses_a_bundle_without_a_needed_file(self):
+        """Without any one file of packaging/bundle-files, a pack's included, every maker stops
+        with a message naming it and writes nothing."""
+        bundle = os.path.join(self.scratch, "bundle")
+        made_up_bundle(bundle, "armel", "gp2x")
+        needed = packages.bundle_files(bundle)
+        self.assertIn("kubrill/second.lpk", needed, "a line naming PACK gives a file for each pack")
+        for path in needed:
+            for format_name in MADE_BY_SCRIPTS:
+                with self.subTest(format_name, without=path):
+                    row = FORMATS[format_name]
+                    folder = os.path.join(self.scratch, "without-%s-%s" % (format_name, path.replace("/", "-")))
+                    launcher = made_up_bundle(folder, row["arch"], row["layout"])
+                    target = os.path.join(folder, path)
+                    shutil.rmtree(target) if os.path.isdir(target) else os.remove(target)
+                    output = folder + ".package"
+                    run = make(format_name, folder, launcher, output)
+                    self.assertNotEqual(run.returncode, 0)
+                    self.assertIn("has no %s" % path, run.stderr)
+                    self.assertFalse(os.path.exists(output), "a package was written")
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("scenarios", nargs="*", help="scenarios to run (default: all)")
-    options = parser.parse_args()
-    passed = failed = 0
-    for name in options.scenarios or list(SCENARIOS):
-        scratch = tempfile.mkdtemp(prefix="glissade-formats-")
-        try:
-            SCENARIOS[name](scratch)
-            print("-- %s passed" % name)
-            passed += 1
-        except Failed as failure:
-            print("-- %s FAILED: %s" % (name, failure))
-            failed += 1
-        finally:
-            shutil.rmtree(scratch, ignore_errors=True)
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    def test_checks_pass_a_sound_package_and_name_faults(self):
+        """The IPK and OPK checks pass what the makers make of a sound bundle, and report what is
+        wrong in a faulty one."""
+        for format_name in ("ipk", "opk"):
+            with self.subTest(format_name, sound=True):
+                run = run_checker(format_name, made(format_name, self.scratch, "sound-" + format_name))
+                self.assertEqual(run.returncode, 0, run.stderr)
+        for number, (format_name, change, fault) in enumerate(FAULTY):
+            with self.subTest(format_name, fault=fault):
+                run = run_checker(format_name, made(format_name, self.scratch, "faulty-%d" % number, change))
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertIn(fault, run.stderr)
+
+    def test_check_finds_a_pack_missing_from_the_package(self):
+        """A package that lacks a file the list names for a pack (here laid out again without it,
+        as a faulty maker might write it) fails its check, naming the file."""
+        image = made("opk", self.scratch)
+        root = os.path.join(self.scratch, "root")
+        subprocess.run(["unsquashfs", "-quiet", "-no-progress", "-d", root, image], check=True,
+                       stdout=subprocess.DEVNULL)
+        os.remove(os.path.join(root, "kubrill", "second.lpk"))
+        faulty = os.path.join(self.scratch, "faulty.opk")
+        subprocess.run([sys.executable, os.path.join(SOURCE, FORMATS["opk"]["maker"]), "--laid-out", root,
+                        "--output", faulty], check=True)
+        run = run_checker("opk", faulty)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("has no kubrill/second.lpk", run.stderr)
+
+    def test_elf_reading_is_safe_on_any_bytes(self):
+        """Cut anywhere, or with its program headers past its end, an ELF file gives a fault,
+        never an exception that stops the check."""
+        samples = [program[:length] for program in PROGRAMS.values() for length in range(len(program))]
+        samples.append(PROGRAMS["armel"][:28] + b"\xff\xff\xff\x7f" + PROGRAMS["armel"][32:])
+        for number, data in enumerate(samples):
+            path = os.path.join(self.scratch, "sample-%d" % number)
+            write(path, data)
+            faults = checks.Faults("test")
+            checks.read_elf(faults, path)
+            # Short of its ELF header, the file is no ELF that can be read: one fault says so.
+            if len(data) < (52 if data[4:5] == b"\x01" else 64) or number == len(samples) - 1:
+                self.assertEqual(len(faults.found), 1, "%d bytes: %s" % (len(data), faults.found))
+        whole = checks.Elf(PROGRAMS["arm64"])
+        self.assertEqual((whole.bits, whole.machine, whole.interpreter), (64, 183, "/lib/ld-test.so.1"))
+
+    def test_bundle_refuses_what_the_table_does_not_allow(self):
+        for arguments, message in REFUSED:
+            with self.subTest(arguments=arguments):
+                run = subprocess.run(["bash", os.path.join(SOURCE, "bundle.sh")] + arguments,
+                                     capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertIn(message, run.stderr)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

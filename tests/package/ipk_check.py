@@ -13,10 +13,8 @@ other times, is the same bytes. Exits non-zero with one line per fault.
 
 import io
 import os
-import shutil
 import sys
 import tarfile
-import tempfile
 
 import package_checks as checks
 
@@ -154,34 +152,26 @@ def check_unpacked(faults, unpacked, data_entries, version):
     folder = os.path.join(data, GAME_FOLDER)
     check_control(faults, os.path.join(unpacked, "control"), version)
     check_link(faults, data, data_entries)
-    checks.check_bundle_files(faults, folder, "the game's folder")
+    checks.check_game_folder(faults, folder, ROW["arch"], ROW["layout"], "the game's folder")
     checks.check_icon(faults, os.path.join(folder, "glissade.png"))
-    checks.check_launcher(faults, folder, ROW["layout"])
-    checks.check_program(faults, folder, ROW["arch"])
 
 
-def main():
-    options = checks.arguments(__doc__)
-    faults = checks.Faults("ipk_check")
-    scratch = tempfile.mkdtemp(prefix="glissade-ipk-")
-    try:
-        with open(options.package, "rb") as f:
-            members = ar_members(faults, f.read())
-        if members is not None:
-            parts = check_members(faults, members)
-            unpacked = os.path.join(scratch, "unpacked")
-            control, control_entries = tar_entries(faults, "control.tar.gz", parts.get("control.tar.gz", b""),
-                                                   lambda path: path in ("", "control"))
-            data, data_entries = tar_entries(faults, "data.tar.gz", parts.get("data.tar.gz", b""), in_data)
-            if control and data:
-                unpack(control, control_entries, os.path.join(unpacked, "control"))
-                unpack(data, data_entries, os.path.join(unpacked, "data"))
-                check_unpacked(faults, unpacked, data_entries, options.version)
-                checks.check_same_bytes(faults, options.package, unpacked, ROW["maker"], scratch)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-    return faults.report(options.package, "as MiyooCFW's opkg and menu expect it")
+def check(options, faults, scratch):
+    with open(options.package, "rb") as f:
+        members = ar_members(faults, f.read())
+    if members is None:
+        return
+    parts = check_members(faults, members)
+    unpacked = os.path.join(scratch, "unpacked")
+    control, control_entries = tar_entries(faults, "control.tar.gz", parts.get("control.tar.gz", b""),
+                                           lambda path: path in ("", "control"))
+    data, data_entries = tar_entries(faults, "data.tar.gz", parts.get("data.tar.gz", b""), in_data)
+    if control and data:
+        unpack(control, control_entries, os.path.join(unpacked, "control"))
+        unpack(data, data_entries, os.path.join(unpacked, "data"))
+        check_unpacked(faults, unpacked, data_entries, options.version)
+        checks.check_same_bytes(faults, options.package, unpacked, ROW["maker"], scratch)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checks.run_checker(__doc__, "ipk_check", check, "as MiyooCFW's opkg and menu expect it"))

@@ -10,10 +10,8 @@ bytes. Exits non-zero with one line per fault.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import package_checks as checks
 
@@ -68,25 +66,16 @@ def check_desktop(faults, root):
         faults("Icon names %s, and %s.png is not at the image's root" % (fields["Icon"], fields["Icon"]))
 
 
-def main():
-    options = checks.arguments(__doc__)
-    faults = checks.Faults("opk_check")
-    scratch = tempfile.mkdtemp(prefix="glissade-opk-")
-    try:
-        check_listing(faults, listing(faults, options.package))
-        root = os.path.join(scratch, "root")
-        subprocess.run(["unsquashfs", "-no-xattrs", "-quiet", "-no-progress", "-d", root, options.package],
-                       check=True, stdout=subprocess.DEVNULL)
-        checks.check_bundle_files(faults, root, "the image")
-        check_desktop(faults, root)
-        checks.check_icon(faults, os.path.join(root, "glissade.png"))
-        checks.check_launcher(faults, root, ROW["layout"])
-        checks.check_program(faults, root, ROW["arch"])
-        checks.check_same_bytes(faults, options.package, root, ROW["maker"], scratch)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-    return faults.report(options.package, "as the console expects it")
+def check(options, faults, scratch):
+    check_listing(faults, listing(faults, options.package))
+    root = os.path.join(scratch, "root")
+    subprocess.run(["unsquashfs", "-no-xattrs", "-quiet", "-no-progress", "-d", root, options.package],
+                   check=True, stdout=subprocess.DEVNULL)
+    checks.check_game_folder(faults, root, ROW["arch"], ROW["layout"], "the image")
+    check_desktop(faults, root)
+    checks.check_icon(faults, os.path.join(root, "glissade.png"))
+    checks.check_same_bytes(faults, options.package, root, ROW["maker"], scratch)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checks.run_checker(__doc__, "opk_check", check, "as the console expects it"))

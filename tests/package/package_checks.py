@@ -15,9 +15,11 @@ Every checker is called in the same way:
 import argparse
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
@@ -48,13 +50,22 @@ class Faults:
         return 1 if self.found else 0
 
 
-def arguments(doc):
+def run_checker(doc, name, check, sound):
+    """A checker's command line: check(options, faults, scratch) with a scratch folder that
+    is removed after; then the faults, or SOUND when there are none. Returns the exit status."""
     parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("--package", required=True, help="the package file to check")
     parser.add_argument("--version", required=True, help="the game's version, as the package must give it")
     parser.add_argument("--emulator", action="append", default=[],
                         help="one word of the command that runs the architecture's programs here (repeat it)")
-    return parser.parse_args()
+    options = parser.parse_args()
+    faults = Faults(name)
+    scratch = tempfile.mkdtemp(prefix="glissade-%s-" % name)
+    try:
+        check(options, faults, scratch)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    return faults.report(options.package, sound)
 
 
 def format_row(name):
@@ -177,6 +188,14 @@ def check_launcher(faults, folder, layout):
                 faults("glissade.sh reads %s, which is not in the package" % name)
     if subprocess.run(["sh", "-n", path]).returncode != 0:
         faults("glissade.sh is not a valid sh script")
+
+
+def check_game_folder(faults, folder, arch, layout, where):
+    """The game's folder in a package: the bundle's files, its launcher starting LAYOUT, and
+    the program for ARCH with its loader (returned as read, or None)."""
+    check_bundle_files(faults, folder, where)
+    check_launcher(faults, folder, layout)
+    return check_program(faults, folder, arch)
 
 
 def png_size(data):

@@ -16,7 +16,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import zipfile
 
 import package_checks as checks
@@ -150,7 +149,6 @@ def check_launcher(faults, root, emulator):
     if subprocess.run(["bash", "-n", path]).returncode != 0:
         faults("Glissade.sh is not a valid bash script")
         return
-    checks.check_launcher(faults, os.path.join(root, "glissade"), ROW["layout"])
     for portmaster in (False, True):
         where = "with PortMaster's control.txt" if portmaster else "without control.txt"
         run, calls = run_launcher(root, emulator, portmaster)
@@ -197,31 +195,23 @@ def unpack(archive, root):
             os.chmod(os.path.join(root, info.filename), mode & 0o7777)
 
 
-def main():
-    options = checks.arguments(__doc__)
-    faults = checks.Faults("portmaster_check")
+def check(options, faults, scratch):
     if not zipfile.is_zipfile(options.package):
         faults("%s is not a zip file" % options.package)
-        return faults.report(options.package, "")
-    scratch = tempfile.mkdtemp(prefix="glissade-port-")
-    try:
-        root = os.path.join(scratch, "root")
-        with zipfile.ZipFile(options.package) as archive:
-            names = check_listing(faults, archive)
-            unpack(archive, root)
-        folder = os.path.join(root, "glissade")
-        checks.check_same_bytes(faults, options.package, root, ROW["maker"], scratch)
-        check_port_json(faults, root, {name.split("/")[0] for name in names}, options.version)
-        check_gptk(faults, root)
-        checks.check_bundle_files(faults, folder, "the game's folder")
-        if checks.check_program(faults, folder, ROW["arch"]) is not None:
-            check_kernel(faults, folder)
-        check_screenshot(faults, root)
-        check_launcher(faults, root, options.emulator)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-    return faults.report(options.package, "as PortMaster expects it")
+        return
+    root = os.path.join(scratch, "root")
+    with zipfile.ZipFile(options.package) as archive:
+        names = check_listing(faults, archive)
+        unpack(archive, root)
+    folder = os.path.join(root, "glissade")
+    checks.check_same_bytes(faults, options.package, root, ROW["maker"], scratch)
+    check_port_json(faults, root, {name.split("/")[0] for name in names}, options.version)
+    check_gptk(faults, root)
+    if checks.check_game_folder(faults, folder, ROW["arch"], ROW["layout"], "the game's folder") is not None:
+        check_kernel(faults, folder)
+    check_screenshot(faults, root)
+    check_launcher(faults, root, options.emulator)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checks.run_checker(__doc__, "portmaster_check", check, "as PortMaster expects it"))
