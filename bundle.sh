@@ -19,11 +19,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+table_lines() { grep -v -e '^#' -e '^[[:space:]]*$' "$1"; }  # a table of packaging/, past its comments
 # The formats of packaging/formats, one line each: format option arch layout file maker
 # checker title (the title is the rest of the line).
-format_lines() { grep -v -e '^#' -e '^[[:space:]]*$' packaging/formats; }
 read_format() {  # sets option, format_arch, layout, file, maker, checker and title from format $1's line
-  read -r _ option format_arch layout file maker checker title < <(format_lines | awk -v format="$1" '$1 == format')
+  read -r _ option format_arch layout file maker checker title \
+    < <(table_lines packaging/formats | awk -v format="$1" '$1 == format')
 }
 formats=(bundle)  # what this run makes: the folder bundle, and the formats asked for
 target=""
@@ -32,7 +33,7 @@ for argument in "$@"; do
     armel|mipsel|arm64) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }
                   target="$argument" ;;
     -h|--help) sh scripts/print-help.sh bundle.sh; exit 0 ;;
-    *) format=$(format_lines | awk -v option="$argument" '$2 == option && option != "-" { print $1 }')
+    *) format=$(table_lines packaging/formats | awk -v option="$argument" '$2 == option && option != "-" { print $1 }')
        if [ -z "$format" ]; then
          echo "bundle.sh: unknown argument '$argument' (try --help)" >&2
          exit 2
@@ -86,7 +87,7 @@ while read -r path from; do
     mkdir -p "$(dirname "$bundle/$file")"
     cp "$build/run/$file" "$bundle/$file"
   done
-done < <(grep -v -e '^#' -e '^[[:space:]]*$' packaging/bundle-files)
+done < <(table_lines packaging/bundle-files)
 
 # Every library the program needs, and every library those need, by the names in their
 # dynamic sections, looked up in the sysroot as the loader would: in the file's own run

@@ -131,7 +131,10 @@ def run_maker(doc, lay_out, write):
             parser.error("--laid-out takes only --output")
         if not os.path.isdir(options.laid_out):
             sys.exit("%s: %s is not a folder" % (name, options.laid_out))
-        write_safely(write, options.laid_out, options.output)
+        try:
+            write_safely(write, options.laid_out, options.output)
+        except OSError as error:
+            sys.exit("%s: %s" % (name, error))
         return 0
     if not (options.bundle and options.launcher and options.version):
         parser.error("give --bundle, --launcher and --version, or --laid-out")
@@ -145,6 +148,8 @@ def run_maker(doc, lay_out, write):
         lay_out(options.bundle, options.launcher, options.version, stage)
         normalise_modes(stage)
         write_safely(write, stage, options.output)
+    except OSError as error:  # a file that cannot be read or written: say which, and stop
+        sys.exit("%s: %s" % (name, error))
     finally:
         shutil.rmtree(stage, ignore_errors=True)
     return 0
