@@ -138,13 +138,26 @@ bool undoStep()
     return true;
 }
 
+// Writes the record table of the open pack to its records file, through the safe writer.
+// Without an open pack the table in memory belongs to another pack (or to none): writing it
+// under this name would spoil that pack's records.
+static void writeRecords()
+{
+    if (!game.packFile)
+        return;
+    std::string error;
+    writeRecordsFile(game.recordsPath, game.recordTable, error);  // the game reports no failure
+}
+
 // Notes the count in the record table and shows the panel that says how it went.
 static void showResult(uint16_t turns)
 {
     const bool newRecord = isNewRecord(turns, recordOf(game.levelIndex));
     // The record changes first, so that the side panel drawn under the panel shows it.
-    if (newRecord)
+    if (newRecord) {
         setRecord(game.levelIndex, turns);
+        writeRecords();  // a solved level's record is not lost if the player leaves without saving
+    }
     drawCompletionScreen(newRecord, turns);
     flipDisplay(game.display);
     waitOrSkip(game.controls, *game.buttonLayout, CompletionPanelMs);
@@ -164,10 +177,5 @@ void saveRecords()
 {
     std::printf("%s\n\r", game.recordsPath.c_str());
     std::fflush(stdout);
-    // Without an open pack the table in memory belongs to another pack (or to none):
-    // writing it under this name would spoil that pack's records.
-    if (!game.packFile)
-        return;
-    std::string error;
-    writeRecordsFile(game.recordsPath, game.recordTable, error);  // the game reports no failure
+    writeRecords();
 }

@@ -54,9 +54,10 @@ void moveCursor(Cursor cursor);
 // changed, at the level's start.
 bool undoStep();
 
-// What follows a push that left the level solved: the record in memory, the result panel
-// ("New RECORD!" or the completed panel with the count) for up to 3000 ms, and the next level
-// (after the last, the first).
+// What follows a push that left the level solved: a better count becomes the level's record
+// and the records file is written at once (as "Save Records" writes it, without printing the
+// path), the result panel ("New RECORD!" or the completed panel with the count) shows for up
+// to 3000 ms, and the next level starts (after the last, the first).
 void completeLevel();
 
 // Writes the record table to recordsPath, printing the path first. The old file is

@@ -74,7 +74,7 @@ TEST_F(CompletionTest, SolvingALevelByAPushRecordsItAndShowsTheNextLevel)
     EXPECT_EQ(game.level.now.blockLayer[cellIndex(5, 0)], Empty);
     EXPECT_EQ(game.level.now.cursor.column, 0);
     EXPECT_EQ(game.level.now.cursor.row, 0);
-    EXPECT_FALSE(fileExists("kubrill/t.scd"));  // the record lives in memory until it is saved
+    EXPECT_EQ(readFile("kubrill/t.scd"), recordBytes({1, 0})) << "a new record is written at once";
 }
 
 TEST_F(CompletionTest, RecordRule)
@@ -103,7 +103,7 @@ TEST_F(CompletionTest, RecordRule)
         EXPECT_EQ(recordOf(0), c.expected);
         EXPECT_EQ(recordOf(1), 9);
         EXPECT_EQ(game.levelIndex, 1);
-        EXPECT_EQ(readFile("kubrill/t.scd"), recordBytes({c.record, 9}));
+        EXPECT_EQ(readFile("kubrill/t.scd"), recordBytes({c.expected, 9})) << "the file holds the table";
     }
 }
 
