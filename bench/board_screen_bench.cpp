@@ -108,12 +108,12 @@ static void setUpBusyLevel()
         uint8_t block = 0;
         if (ground == Empty || (cell % 3 == 0 && !isObstacleGround(ground)))
             block = blockCodes[cell % std::size(blockCodes)];
-        game.board.groundLayer[cell] = ground;
-        game.board.blockLayer[cell] = block;
+        game.level.ground[cell] = ground;
+        game.level.now.blockLayer[cell] = block;
     }
-    game.cursor = Cursor{7, 7};
+    game.level.now.cursor = Cursor{7, 7};
     game.levelIndex = 122;  // shown as "123"
-    game.turnCount = 456;
+    game.level.now.turnCount = 456;
     game.recordTable.assign(game.levelIndex + 1, 0);
     game.recordTable[game.levelIndex] = 789;
     game.levelCount = game.levelIndex + 1;
@@ -122,7 +122,7 @@ static void setUpBusyLevel()
 static bool everyCellCovered()
 {
     for (int cell = 0; cell < CellCount; ++cell)
-        if (!isBlockCode(game.board.blockLayer[cell]) && game.board.groundLayer[cell] == Empty)
+        if (!isBlockCode(game.level.now.blockLayer[cell]) && game.level.ground[cell] == Empty)
             return false;
     return true;
 }

@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     while (steps < totalSteps) {
         for (const PushMove& move : replay.moves) {
             position.cursor = Cursor{move.column, move.row};
-            const PushTransition transition = pushTransition(replay.ground, position, move.dir, false);
+            const PushTransition transition = pushTransition(replay.ground, position, move.dir, PushMode::CursorStays);
             if (transition.trace.legs.empty())
                 continue;
             rememberPosition(history, position);

@@ -154,19 +154,20 @@ bool operator==(const LevelPosition& a, const LevelPosition& b)
     return a.blockLayer == b.blockLayer && a.cursor == b.cursor && a.turnCount == b.turnCount;
 }
 
-PushTransition pushTransition(const Layer& groundLayer, const LevelPosition& from, Direction dir, bool cursorFollows)
+void stepPosition(LevelPosition& position, int from, int to, bool beginsLeg, PushMode mode)
+{
+    if (beginsLeg && position.turnCount < MaxTurnCount)
+        ++position.turnCount;
+    applyPush(position.blockLayer, from, to);
+    // The block travels along a row or a column, so the other coordinate already matches.
+    if (mode == PushMode::CursorFollows)
+        position.cursor = Cursor{cellColumn(to), cellRow(to)};
+}
+
+PushTransition pushTransition(const Layer& groundLayer, const LevelPosition& from, Direction dir, PushMode mode)
 {
     const Board board{groundLayer, from.blockLayer};
     PushTransition transition{from, tracePush(board, from.cursor.column, from.cursor.row, dir)};
-    const PushTrace& trace = transition.trace;
-    if (trace.legs.empty())
-        return transition;
-    LevelPosition& after = transition.after;
-    applyPush(after.blockLayer, trace.originCell, trace.finalCell);
-    for (size_t leg = 0; leg < trace.legs.size(); ++leg)
-        if (after.turnCount < MaxTurnCount)
-            ++after.turnCount;
-    if (cursorFollows)
-        after.cursor = Cursor{cellColumn(trace.finalCell), cellRow(trace.finalCell)};
+    transition.after = walkPositions(from, transition.trace, mode, [](const LevelPosition&) {});
     return transition;
 }

@@ -92,6 +92,35 @@ struct LevelPosition {
 constexpr bool operator==(const Cursor& a, const Cursor& b) { return a.column == b.column && a.row == b.row; }
 bool operator==(const LevelPosition& a, const LevelPosition& b);
 
+// Where the cursor goes in a push: it stays on the cell where the push began, or it
+// follows the block to each cell it enters.
+enum class PushMode : uint8_t { CursorStays, CursorFollows };
+
+// One cell step of a push played out on a position: the block moves from `from` to `to`, a
+// step that begins a leg counts a turn (never past MaxTurnCount), and a following cursor
+// moves onto `to`. The turn cap and the cursor-follow rule live here and nowhere else.
+void stepPosition(LevelPosition& position, int from, int to, bool beginsLeg, PushMode mode);
+
+// Plays a worked-out push out on a copy of `from`, one cell step at a time, calling
+// show(position) after each step, and returns the position it ends in (`from` when the
+// trace has no legs). The animation shows these positions; the push's result is the last.
+template <class Show>
+LevelPosition walkPositions(const LevelPosition& from, const PushTrace& trace, PushMode mode, Show&& show)
+{
+    LevelPosition position = from;
+    int at = trace.originCell;
+    for (const PushLeg& leg : trace.legs) {
+        bool beginsLeg = true;
+        for (int cell : leg.cells) {
+            stepPosition(position, at, cell, beginsLeg, mode);
+            show(static_cast<const LevelPosition&>(position));
+            beginsLeg = false;
+            at = cell;
+        }
+    }
+    return position;
+}
+
 // A push command worked out whole: the position it leads to, and the legs the block takes on
 // the way, which the game plays back cell by cell. No legs: nothing moved, and after is the
 // position it started from.
@@ -102,4 +131,4 @@ struct PushTransition {
 
 // The push of the block under the cursor in dir: each leg adds a turn (the count stops at
 // MaxTurnCount), and when the cursor follows it ends on the block's last cell.
-PushTransition pushTransition(const Layer& groundLayer, const LevelPosition& from, Direction dir, bool cursorFollows);
+PushTransition pushTransition(const Layer& groundLayer, const LevelPosition& from, Direction dir, PushMode mode);

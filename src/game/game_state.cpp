@@ -28,11 +28,3 @@ void setRecord(int32_t level, uint16_t turns)
         game.recordTable[static_cast<size_t>(level)] = turns;
 }
 
-LevelPosition positionInPlay() { return LevelPosition{game.board.blockLayer, game.cursor, game.turnCount}; }
-
-void putPositionInPlay(const LevelPosition& position)
-{
-    game.board.blockLayer = position.blockLayer;
-    game.cursor = position.cursor;
-    game.turnCount = position.turnCount;
-}

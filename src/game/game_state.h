@@ -6,19 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/board.h"
-#include "core/history.h"
+#include "core/level_in_play.h"
 #include "data/pack_list.h"
 #include "data/records.h"
 #include "gfx/image_set.h"
 #include "input/controls.h"
 
 struct GameState {
-    // The level on the board.
-    Board board;
-    Cursor cursor;
-    uint16_t turnCount = 0;
-    LevelHistory history;  // the steps taken since the level started, for undo
+    // The level on the board: the session replaces it whole when a level starts or a pack
+    // without levels opens, and writes its position only through setPositionInPlay.
+    LevelInPlay level;
 
     // The packs and the open one.
     PackList packList;
@@ -28,7 +25,6 @@ struct GameState {
     std::string recordsPath;
     int32_t levelCount = 0;
     int32_t levelIndex = 0;
-    std::string levelTitle;
     RecordTable recordTable;  // always levelCount entries
 
     // Screen and artwork.
@@ -46,10 +42,6 @@ extern GameState game;
 // The record of a level of the open pack, 0 (none) for any index outside the table.
 uint16_t recordOf(int32_t level);
 void setRecord(int32_t level, uint16_t turns);
-
-// The level on the board as a value, and back.
-LevelPosition positionInPlay();
-void putPositionInPlay(const LevelPosition& position);
 
 // Puts the game back to its program-start state, closing an open pack file.
 // Used by the tests, which run many scenarios in one process.

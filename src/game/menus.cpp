@@ -4,7 +4,7 @@
 #include "game/game_state.h"
 #include "game/screens.h"
 #include "gfx/board_screen.h"
-#include "gfx/images.h"
+#include "gfx/enlarge.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
 
@@ -41,7 +41,7 @@ static bool takeMenuSample(int& selected, int& shownPack)
     return chosen;
 }
 
-int runTitleMenu()
+TitleChoice runTitleMenu()
 {
     drawTitleScreen(game.display, game.images);
     int selected = 0;
@@ -61,7 +61,7 @@ int runTitleMenu()
         drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
         flipDisplay(game.display);
     }
-    return selected;
+    return static_cast<TitleChoice>(selected);
 }
 
 GameMenuChoice runGameMenu()

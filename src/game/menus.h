@@ -10,9 +10,9 @@ enum TitleChoice : int {
     TitleReboot = 3,
 };
 
-// Shows the title screen and returns the line chosen with Push: 0 "start",
-// 1 "last complete", 2 "level pack :", 3 "reboot". packIndex is left on the pack shown.
-int runTitleMenu();
+// Shows the title screen and returns the line chosen with Push: "start", "last complete",
+// "level pack :" or "reboot". packIndex is left on the pack shown.
+TitleChoice runTitleMenu();
 
 // The lines of the in-game menu.
 enum GameMenuLine : int {

@@ -2,33 +2,36 @@
 // in-game menu chose, and composes the play screen anew on every pass.
 #include "game/play_loop.h"
 
+#include <optional>
+
 #include "game/game_state.h"
 #include "game/handover.h"
 #include "game/menus.h"
 #include "game/push.h"
 #include "game/screens.h"
 #include "game/session.h"
-#include "gfx/images.h"
-#include "gfx/layout.h"
+#include "gfx/enlarge.h"
 #include "input/controls.h"
+#include "input/timing.h"
 
 static bool held(int slot) { return isHeld(game.controls, slot); }
 
-// The push direction: the first held of left, right, up, down; -1 when none is held.
-static int heldPushDirection()
+// The push direction: the first held of left, right, up, down; none when none is held.
+static std::optional<Direction> heldPushDirection()
 {
     if (held(CtlLeft)) return DirLeft;
     if (held(CtlRight)) return DirRight;
     if (held(CtlUp)) return DirUp;
     if (held(CtlDown)) return DirDown;
-    return -1;
+    return std::nullopt;
 }
 
-static void push(int32_t mode)
+// A push in the held direction; a push that leaves the level solved goes on to its completion.
+static void push(PushMode mode)
 {
-    const int dir = heldPushDirection();
-    if (dir >= 0)
-        slideBlock(static_cast<Direction>(dir), mode);
+    const std::optional<Direction> dir = heldPushDirection();
+    if (dir && slideBlock(*dir, mode) == PushResult::Solved)
+        completeLevel();
 }
 
 static void refuseSkip()
@@ -51,14 +54,12 @@ static void moveCursorPaced()
     if (!pacedSampleDue(game.lastInputTick, PlayLoopPaceMs))
         return;
     takePacedSample(game.lastInputTick);
-    int column = game.cursor.column;
-    if (held(CtlLeft)) --column;
-    if (held(CtlRight)) ++column;
-    game.cursor.column = wrapCursor(column);
-    int row = game.cursor.row;
-    if (held(CtlUp)) --row;
-    if (held(CtlDown)) ++row;
-    game.cursor.row = wrapCursor(row);
+    Cursor cursor = game.level.now.cursor;
+    if (held(CtlLeft)) --cursor.column;
+    if (held(CtlRight)) ++cursor.column;
+    if (held(CtlUp)) --cursor.row;
+    if (held(CtlDown)) ++cursor.row;
+    moveCursor(Cursor{wrapCursor(cursor.column), wrapCursor(cursor.row)});
 }
 
 // Held, undo steps back once per paced sample, as the cursor moves; the pass's own redraw
@@ -81,7 +82,7 @@ void carryOutMenuChoice(const GameMenuChoice& choice)
         if (choice.shownPack != game.packIndex) {
             game.packIndex = choice.shownPack;
             game.levelIndex = 0;
-            openPack(0);
+            openPack(PackStart::ChosenLevel);
         }
         break;
     default: exitToSystemMenu();
@@ -92,9 +93,9 @@ void playLoopPass()
 {
     pollControls(game.controls, *game.buttonLayout);
     if (held(CtlPush)) {
-        push(0);
+        push(PushMode::CursorStays);
     } else if (held(CtlPushFollow)) {
-        push(FollowMode);
+        push(PushMode::CursorFollows);
     } else if (held(CtlPrevLevel) && held(CtlNextLevel)) {
         exitToSystemMenu();
     } else if (held(CtlRestart)) {

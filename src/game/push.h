@@ -1,21 +1,19 @@
-// A push command in the game: the animated slide, the completion check and its sequence.
+// A push command in the game: the rule works it out, the slide is played back cell by cell,
+// and the level in play takes the push's end as one step.
 #pragma once
 
-#include <cstdint>
-
 #include "core/board.h"
+#include "core/rule.h"
 
-// The cursor follows the pushed block in this push mode; any other mode leaves it in place.
-constexpr int32_t FollowMode = 1;
+// What a push command came to, for the play loop to act on.
+enum class PushResult : uint8_t {
+    Nothing,  // no block moved, and the level is not solved
+    Moved,    // a block moved; the level is not solved
+    Solved,   // the level stands solved (also after a push that moved nothing, on a level without balls)
+};
 
 // Pushes the block under the cursor in dir: the rule works the push out, its legs are shown
-// cell by cell with the turns counted as they start (never past 999), a push that moved a
-// block becomes a step of the level's history, and the completion check runs, also when
-// nothing moved.
-void slideBlock(Direction dir, int32_t mode);
-
-// 1 when every coloured ball of the current board carries a block of its colour, else 0.
-int isSolved();
-
-// Updates the record in memory, shows the result panel and starts the next level.
-void completeLevel();
+// cell by cell with the turns counted as they start (never past 999), and the level in play
+// then stands where the rule said, as one step of its history. Solved only while a level of
+// an open pack is in play; what follows a solved level is the session's completeLevel.
+PushResult slideBlock(Direction dir, PushMode mode);

@@ -3,24 +3,26 @@
 
 #include "game/game_state.h"
 #include "gfx/board_screen.h"
-#include "gfx/images.h"
+#include "gfx/enlarge.h"
 
-void drawBoardScreen()
+void drawPlayScreen(const Layer& ground, const LevelPosition& position)
 {
-    const PlayScreen screen{game.board, game.cursor, game.levelIndex, game.turnCount, recordOf(game.levelIndex)};
+    const PlayScreen screen{ground, position, game.levelIndex, recordOf(game.levelIndex)};
     composePlayScreen(game.display, game.images, screen);
 }
 
-void presentBoard()
+void presentPosition(const Layer& ground, const LevelPosition& position)
 {
-    drawBoardScreen();
+    drawPlayScreen(ground, position);
     flipDisplay(game.display);
 }
+
+void drawBoardScreen() { drawPlayScreen(game.level.ground, game.level.now); }
 
 void showTitlePlate()
 {
     drawBoardScreen();
-    drawTitlePlate(game.display, game.images, game.levelTitle);
+    drawTitlePlate(game.display, game.images, game.level.title);
     flipDisplay(game.display);
 }
 

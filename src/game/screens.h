@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
-// Paints the whole play screen of the current level onto the display without showing it.
+#include "core/rule.h"
+
+// Paints the whole play screen of the current level, with this position on this ground,
+// onto the display without showing it; and the same shown at once, as a slide shows each cell.
+void drawPlayScreen(const Layer& ground, const LevelPosition& position);
+void presentPosition(const Layer& ground, const LevelPosition& position);
+
+// The play screen of the level in play as it stands, without showing it.
 void drawBoardScreen();
-// Paints the play screen and shows it at once.
-void presentBoard();
 
 // Composes the play screen with the level's title plate over it and shows it at once.
 void showTitlePlate();

@@ -38,6 +38,21 @@ void ignoringHangUp(const std::function<void()>& work)
         sigaction(SIGHUP, &previous, nullptr);
 }
 
+// The images and the font; without the font, one line on standard error and the library shut down.
+static bool loadArtwork()
+{
+    TTF_Init();
+    if (loadAssets(game.images))
+        return true;
+    // Every screen writes text, so without the font there is no game to show.
+    std::fprintf(stderr, "glissade: cannot open the font file %s in %s: %s\n", FontFileName,
+                 workingDirectory().c_str(), TTF_GetError());
+    releaseAssets(game.images);
+    TTF_Quit();
+    SDL_Quit();
+    return false;
+}
+
 bool startUp(bool nativeSize)
 {
     // Read before the library starts its tick counter. Backdated by one menu interval, so
@@ -66,21 +81,16 @@ bool startUp(bool nativeSize)
     SDL_WM_SetCaption("Glissade", "Glissade");
     SDL_JoystickOpen(0);
     SDL_ShowCursor(0);
-    TTF_Init();
-    if (!loadAssets(game.images)) {
-        // Every screen writes text, so without the font there is no game to show.
-        std::fprintf(stderr, "glissade: cannot open the font file %s in %s: %s\n", FontFileName,
-                     workingDirectory().c_str(), TTF_GetError());
-        releaseAssets(game.images);
-        TTF_Quit();
-        SDL_Quit();
+    if (!loadArtwork())
         return false;
-    }
     loadPackList();
     return true;
 }
 
-int startModeForTitleChoice(int choice) { return choice == TitleLastComplete ? 1 : 0; }
+PackStart packStartForTitleChoice(TitleChoice choice)
+{
+    return choice == TitleLastComplete ? PackStart::FirstWithoutRecord : PackStart::ChosenLevel;
+}
 
 // The layouts' names with the separator between them, for the lines that name the layouts.
 static std::string layoutNames(const char* separator)
@@ -190,10 +200,10 @@ int runGame(int argc, const char* const* argv)
     game.buttonLayout = layout;
     if (!startUp(nativeSize))
         return 1;
-    const int choice = runTitleMenu();
+    const TitleChoice choice = runTitleMenu();
     if (choice == TitleReboot)
         exitToSystemMenu();
     game.levelIndex = 0;
-    openPack(startModeForTitleChoice(choice));
+    openPack(packStartForTitleChoice(choice));
     runPlayLoop();
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "game/menus.h"
+#include "game/session.h"
 #include "input/button_layouts.h"
 
 // What the command line asks for.
@@ -37,5 +39,5 @@ bool startUp(bool nativeSize = false);
 // terminal's foreground process group, which is the game itself.
 void ignoringHangUp(const std::function<void()>& work);
 
-// The start mode that opening a pack gets for a title result.
-int startModeForTitleChoice(int choice);
+// Which level opening the pack starts for a title result.
+PackStart packStartForTitleChoice(TitleChoice choice);

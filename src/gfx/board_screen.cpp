@@ -26,14 +26,13 @@ std::string turnsReadout(int turns) { return formatNumber(turns); }
 
 std::string recordReadout(int record) { return record == 0 ? " - " : formatNumber(record); }
 
-static void drawCells(SDL_Surface* display, const ImageSet& images, const Board& board)
+static void drawCells(SDL_Surface* display, const ImageSet& images, const Layer& ground, const Layer& blocks)
 {
     for (int column = 0; column < BoardSize; ++column) {
         for (int row = 0; row < BoardSize; ++row) {
             const int cell = cellIndex(column, row);
-            const uint8_t block = board.blockLayer[cell];
-            const uint8_t ground = board.groundLayer[cell];
-            const uint8_t shown = isBlockCode(block) ? block : ground;
+            const uint8_t block = blocks[cell];
+            const uint8_t shown = isBlockCode(block) ? block : ground[cell];
             // Ground codes of 16 and up have no tile: their rectangle lies right of the strip and draws nothing.
             if (shown != Empty)
                 blitRegion(images.imgTiles, TileSize * shown, 0, display, TileSize * column, TileSize * row, TileSize,
@@ -45,13 +44,14 @@ static void drawCells(SDL_Surface* display, const ImageSet& images, const Board&
 void composePlayScreen(SDL_Surface* display, const ImageSet& images, const PlayScreen& screen)
 {
     const std::string level = levelReadout(screen.levelIndex);
-    const std::string turns = turnsReadout(screen.turnCount);
+    const std::string turns = turnsReadout(screen.position.turnCount);
     const std::string record = recordReadout(screen.record);
 
     blitWhole(images.imgBoardBackground, display, 0, 0);
-    drawCells(display, images, screen.board);
+    drawCells(display, images, screen.ground, screen.position.blockLayer);
     blitWhole(images.imgSidePanel, display, SidePanelX, 0);
-    blitWhole(images.imgCursor, display, TileSize * screen.cursor.column, TileSize * screen.cursor.row);
+    const Cursor cursor = screen.position.cursor;
+    blitWhole(images.imgCursor, display, TileSize * cursor.column, TileSize * cursor.row);
     drawHudText(display, images, LevelReadoutX, LevelReadoutY, level.c_str());
     drawHudText(display, images, LevelReadoutX, TurnsReadoutY, turns.c_str());
     drawHudText(display, images, LevelReadoutX, RecordReadoutY, record.c_str());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/rule.h"
 #include "gfx/image_set.h"
 #include "gfx/layout.h"
 
@@ -17,12 +18,12 @@ std::string levelReadout(int levelIndex);
 std::string turnsReadout(int turns);
 std::string recordReadout(int record);
 
-// What the play screen shows besides the artwork.
+// What the play screen shows besides the artwork: a position of a level on its ground (the
+// blocks, the cursor and the turn count), the level's number and its record.
 struct PlayScreen {
-    const Board& board;
-    Cursor cursor;
+    const Layer& ground;
+    const LevelPosition& position;
     int32_t levelIndex;
-    uint16_t turnCount;
     uint16_t record;  // 0: none
 };
 

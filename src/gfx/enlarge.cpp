@@ -1,4 +1,4 @@
-// The enlargement of the composed frame onto a framebuffer larger than 320x240.
+// The display: each composed frame shown, enlarged onto a framebuffer larger than 320x240.
 #include "gfx/enlarge.h"
 
 #include <fcntl.h>
@@ -127,4 +127,15 @@ SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display, const FramebufferMode
     SDL_Surface* frame = openEnlargedDisplay(shown.width, shown.height);
     // The 320x240 mode was set again when the larger one failed: the game runs as before.
     return frame ? frame : SDL_GetVideoSurface();
+}
+
+void flipDisplay(SDL_Surface* display)
+{
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    if (screen && screen != display) {
+        enlargeFrame(display, screen, wholeEnlargement(screen->w, screen->h));
+        SDL_Flip(screen);
+        return;
+    }
+    SDL_Flip(display);
 }

@@ -1,4 +1,5 @@
-// Showing the 320x240 composition on a larger framebuffer: enlarged by a whole factor.
+// The display: showing each composed frame, and on a larger framebuffer the 320x240
+// composition enlarged by a whole factor.
 #pragma once
 
 #include <SDL.h>
@@ -44,3 +45,8 @@ SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display, const FramebufferMode
 // returns the composition surface, or nullptr (the 320x240 mode set again) when the mode
 // cannot be opened or the screen is too small to enlarge onto.
 SDL_Surface* openEnlargedDisplay(int width, int height);
+
+// Shows what was drawn on the display surface. Where the display is not the library's screen
+// but the 320x240 composition surface of a larger framebuffer (enlargedDisplayIfLarger), this
+// is the one place where the frame is enlarged onto the screen.
+void flipDisplay(SDL_Surface* display);

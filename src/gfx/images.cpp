@@ -2,7 +2,6 @@
 #include "gfx/images.h"
 
 #include "gfx/embedded_assets.h"
-#include "gfx/enlarge.h"
 
 SDL_Surface* loadImage(const unsigned char* data, size_t length)
 {
@@ -78,13 +77,3 @@ void drawHudText(SDL_Surface* display, const ImageSet& images, int x, int y, con
     drawText(display, x, y, text, SDL_Color{0, 0, 0, 0}, images.hudFont);
 }
 
-void flipDisplay(SDL_Surface* display)
-{
-    SDL_Surface* screen = SDL_GetVideoSurface();
-    if (screen && screen != display) {
-        enlargeFrame(display, screen, wholeEnlargement(screen->w, screen->h));
-        SDL_Flip(screen);
-        return;
-    }
-    SDL_Flip(display);
-}

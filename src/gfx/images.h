@@ -33,7 +33,3 @@ void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color col
 // Text as every screen of the game writes it: black, in the game's font.
 void drawHudText(SDL_Surface* display, const ImageSet& images, int x, int y, const char* text);
 
-// Shows what was drawn on the display surface. Where the display is not the library's screen
-// but the 320x240 composition surface of a larger framebuffer (enlargedDisplayIfLarger), this
-// is the one place where the frame is enlarged onto the screen.
-void flipDisplay(SDL_Surface* display);

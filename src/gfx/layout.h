@@ -59,9 +59,3 @@ constexpr int GameMenuPackScreenY = GameMenuScreenY + GameMenuPackField.y;  // 1
 // Each menu has four lines.
 constexpr int MenuLineCount = 4;
 
-// How long the panels and the title plate stay up, and the pause before a completion panel.
-constexpr unsigned TitlePlateMs = 3000;
-constexpr unsigned CompletionPanelMs = 3000;
-constexpr unsigned NoSkipPanelMs = 2000;
-constexpr unsigned SolvedPauseMs = 500;
-constexpr unsigned SlideStepMs = 10;

@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "input/controls.h"
-
 namespace {
 
 // The desktop's keyboard, which the GP2X build reads as well: the entries of a key table,

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "input/control_slot.h"
+
 // One key symbol or joystick button number and the slot it drives. The label names the
 // key or button for the help text ("Escape (Select)" where a console sends Escape for Select).
 struct Binding {

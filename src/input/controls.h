@@ -6,21 +6,7 @@
 #include <iterator>
 
 #include "input/button_layouts.h"
-
-enum ControlSlot : int {
-    CtlLeft = 0,
-    CtlUp = 1,
-    CtlDown = 2,
-    CtlRight = 3,
-    CtlMenu = 4,
-    CtlPush = 5,
-    CtlPushFollow = 6,
-    CtlRestart = 7,
-    CtlStart = 8,
-    CtlPrevLevel = 9,
-    CtlNextLevel = 10,
-    CtlUndo = 11,
-};
+#include "input/control_slot.h"
 
 // Every control, in slot order, with what it does in words. The slot count, the help text
 // and the tests that walk every control all read this list.

@@ -1195,6 +1195,81 @@ def pc_keys(options):
         s.close()
 
 
+def pack_switch_undo(options):
+    """In pc, a push, then the in-game menu's pack line to a pack without a complete level: the
+    board empties, and U or Backspace held there bring nothing of the previous pack back."""
+    s = Session(options, "pack_switch_undo", [("alpha", [TWO_TURNS]), ("hollow", [])])
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
+        screens = s.screens
+        level1 = TWO_TURNS.board()
+        start_first_level(s, level1)
+        steer_cursor(s, level1, (1, 1))
+        no_turns = turns_readout(s.shot())
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+
+        open_game_menu(s, down, (1, 3))
+        steer_line(s, screens.menu_pointer_line, 2)
+        step_field(s, MENU_PACK_FIELD, "Right")
+        choose(s, in_game_menu(s))
+        empty = Board([0] * L.CellCount, [0] * L.CellCount)
+        shot = s.wait_for("the empty board of the pack without levels",
+                          lambda shot: screens.play(empty, (1, 3)).matches(shot) and turns_readout(shot) == no_turns)
+        for key in ("u", "BackSpace"):
+            s.tap([key], 0.3)  # several paced samples of undo
+            time.sleep(0.3)
+            shot = s.shot()
+            if not screens.play(empty, (1, 3)).matches(shot) or turns_readout(shot) != no_turns:
+                s.fail("%s on the empty board brought something back" % key, shot)
+
+        s.press("Prior", "Next")
+        try:
+            check(s.wait_exit() == 0, "Page Up with Page Down did not end the game with status 0")
+        finally:
+            s.release("Prior", "Next")
+    finally:
+        s.close()
+
+
+def records_kept_without_saving(options):
+    """In pc, a level solved with a new record and the game left by Page Up with Page Down,
+    without "Save Records": the records file holds the record at once, nothing is printed,
+    and at the next start "last complete" goes on from the level after it."""
+    s = Session(options, "records_kept_without_saving", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        command = options.launcher + [options.binary, "--buttons", "pc"]
+        s.start_game(command)
+        screens = s.screens
+        level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
+        start_first_level(s, level1)
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+        solved = down.moved((1, 3), (3, 3))
+        record_panel = screens.play(solved, (3, 3), "record")
+        push(s, "Return", "Right", record_panel, screens.play(solved, (3, 3)))
+        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        skip_wait(s, screens.play(level2, (3, 3)))
+
+        s.press("Prior", "Next")
+        try:
+            check(s.wait_exit() == 0, "Page Up with Page Down did not end the game with status 0")
+        finally:
+            s.release("Prior", "Next")
+        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+        saved = s.data_files().get("alpha.scd")
+        check(saved == bytes([2, 0, 0, 0]), "the records file holds %r" % saved)
+
+        s.start_game(command)
+        s.wait_for_screen("the title screen", screens.title(0))
+        check(step_line(s, screens.title_pointer_line, "Down") == (0, 1), "Down did not step to \"last complete\"")
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        s.wait_for_screen("the title plate of the level after the solved one", screens.play(level2, (0, 0), "plate"))
+    finally:
+        s.close()
+
+
 def gp2x_has_no_undo(options):
     """The gp2x layout is the console's table: U and Backspace, undo in pc, do nothing; nor do
     R, Page Up and Page Down."""
@@ -1224,7 +1299,7 @@ def gp2x_has_no_undo(options):
 
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
                                      enlarged_window, dingux_buttons, miyoo_buttons, pc_keys,
-                                     gp2x_has_no_undo)}
+                                     gp2x_has_no_undo, pack_switch_undo, records_kept_without_saving)}
 
 
 def run_scenarios(scenarios, names, options):

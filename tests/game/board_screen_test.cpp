@@ -88,11 +88,11 @@ TEST_F(BoardScreenTest, EachCellShowsItsBlockElseItsGroundTileElseTheBackground)
 {
     std::vector<int> shown(CellCount, Background);
     for (const CellCase& c : cellCases) {
-        game.board.groundLayer[cellIndex(c.column, c.row)] = c.ground;
-        game.board.blockLayer[cellIndex(c.column, c.row)] = c.block;
+        game.level.ground[cellIndex(c.column, c.row)] = c.ground;
+        game.level.now.blockLayer[cellIndex(c.column, c.row)] = c.block;
         shown[cellIndex(c.column, c.row)] = c.shownTile;
     }
-    game.cursor = Cursor{7, 7};  // over floor, away from every case
+    game.level.now.cursor = Cursor{7, 7};  // over floor, away from every case
     fillDisplay(displayColour(0, 255, 0));
 
     drawBoardScreen();
@@ -117,9 +117,9 @@ TEST_F(BoardScreenTest, EachCellShowsItsBlockElseItsGroundTileElseTheBackground)
 
 TEST_F(BoardScreenTest, EveryCompositionRepaintsTheWholeScreen)
 {
-    game.board.groundLayer[cellIndex(3, 3)] = Stone;
-    game.board.blockLayer[cellIndex(5, 5)] = RedBlock;
-    game.cursor = Cursor{2, 9};
+    game.level.ground[cellIndex(3, 3)] = Stone;
+    game.level.now.blockLayer[cellIndex(5, 5)] = RedBlock;
+    game.level.now.cursor = Cursor{2, 9};
     fillDisplay(displayColour(0, 255, 0));
     drawBoardScreen();
     const ScreenPixels clean = screenPixels();
@@ -164,13 +164,13 @@ TEST_F(BoardScreenTest, CursorShowsTheCellThroughItsKeyColourAndCoversOnlyItsCel
             SCOPED_TRACE((cursor == realCursor ? "loaded cursor at (" : "stand-in cursor at (") +
                          std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
             resetGameState();
-            game.board.groundLayer[cellIndex(c.column, c.row)] = c.ground;
-            game.board.blockLayer[cellIndex(c.column, c.row)] = c.block;
+            game.level.ground[cellIndex(c.column, c.row)] = c.ground;
+            game.level.now.blockLayer[cellIndex(c.column, c.row)] = c.block;
             // The same board with the cursor in a far cell: everything outside the two cells must match.
-            game.cursor = Cursor{(c.column + 7) % BoardSize, (c.row + 5) % BoardSize};
+            game.level.now.cursor = Cursor{(c.column + 7) % BoardSize, (c.row + 5) % BoardSize};
             drawBoardScreen();
             const ScreenPixels elsewhere = screenPixels();
-            game.cursor = Cursor{c.column, c.row};
+            game.level.now.cursor = Cursor{c.column, c.row};
             drawBoardScreen();
 
             const int shownTile = isBlockCode(c.block) ? c.block : c.ground != Empty ? c.ground : Background;
@@ -248,7 +248,7 @@ TEST_F(BoardScreenTest, ReadoutsShowTheirNumbersInBlackInsideTheirBoxesOnly)
 
         resetGameState();
         game.levelIndex = c.levelIndex;
-        game.turnCount = c.turns;
+        game.level.now.turnCount = c.turns;
         if (c.levelIndex < 200000) {
             game.levelCount = c.levelIndex + 1;
             game.recordTable.assign(game.levelCount, 0);

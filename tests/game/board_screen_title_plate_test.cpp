@@ -49,10 +49,10 @@ TEST_F(TitlePlateTest, PlateAt51By107WithTheTitleInBlackAt57By112)
     for (const std::string& title : titles) {
         SCOPED_TRACE("title \"" + title + "\"");
         resetGameState();
-        game.board.groundLayer[cellIndex(5, 7)] = Stone;  // under the plate
-        game.board.blockLayer[cellIndex(4, 7)] = RedBlock;
-        game.cursor = Cursor{6, 7};
-        game.levelTitle = title;
+        game.level.ground[cellIndex(5, 7)] = Stone;  // under the plate
+        game.level.now.blockLayer[cellIndex(4, 7)] = RedBlock;
+        game.level.now.cursor = Cursor{6, 7};
+        game.level.title = title;
         drawBoardScreen();
         const ScreenPixels boardScreen = screenPixels();
         fillDisplay(displayColour(0, 255, 0));
@@ -71,14 +71,14 @@ TEST_F(TitlePlateTest, StartingALevelShowsItsBoardUnderItsTitlePlate)
     game.packFile = std::fopen("kubrill/plates.lpk", "rb");
     ASSERT_NE(game.packFile, nullptr);
     game.levelCount = 1;
-    game.turnCount = 12;
+    game.level.now.turnCount = 12;
     // Holding the push control ends the plate's wait once its first 500 ms are over.
     game.controls[CtlPush] = 1;
 
     startLevel(0);
 
-    EXPECT_EQ(game.levelTitle, "Corner Pocket");
-    EXPECT_EQ(game.turnCount, 0);
+    EXPECT_EQ(game.level.title, "Corner Pocket");
+    EXPECT_EQ(game.level.now.turnCount, 0);
     const ScreenPixels shown = screenPixels();
     drawBoardScreen();
     const ScreenPixels boardScreen = screenPixels();

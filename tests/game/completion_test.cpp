@@ -47,27 +47,34 @@ protected:
         game.packList = {"t"};
         game.packIndex = 0;
         game.levelIndex = index;
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(index));
+    }
+
+    // A push as the play loop carries it out: a push that solves the level goes on to its completion.
+    static void pushAsPlayed(Direction dir, PushMode mode)
+    {
+        if (slideBlock(dir, mode) == PushResult::Solved)
+            completeLevel();
     }
 };
 
 TEST_F(CompletionTest, SolvingALevelByAPushRecordsItAndShowsTheNextLevel)
 {
     openTestPack({OneTurnLevel, BlueLevel}, {}, 0);
-    game.cursor = {0, 0};
+    game.level.now.cursor = {0, 0};
 
-    slideBlock(DirRight, 0);
+    pushAsPlayed(DirRight, PushMode::CursorStays);
 
     EXPECT_EQ(recordOf(0), 1);
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.levelTitle, "Level 2");
-    EXPECT_EQ(game.turnCount, 0);
-    EXPECT_EQ(game.board.blockLayer[cellIndex(2, 0)], BlueBlock);
-    EXPECT_EQ(game.board.blockLayer[cellIndex(5, 0)], Empty);
-    EXPECT_EQ(game.cursor.column, 0);
-    EXPECT_EQ(game.cursor.row, 0);
-    EXPECT_FALSE(fileExists("kubrill/t.scd"));  // the record lives in memory until it is saved
+    EXPECT_EQ(game.level.title, "Level 2");
+    EXPECT_EQ(game.level.now.turnCount, 0);
+    EXPECT_EQ(game.level.now.blockLayer[cellIndex(2, 0)], BlueBlock);
+    EXPECT_EQ(game.level.now.blockLayer[cellIndex(5, 0)], Empty);
+    EXPECT_EQ(game.level.now.cursor.column, 0);
+    EXPECT_EQ(game.level.now.cursor.row, 0);
+    EXPECT_EQ(readFile("kubrill/t.scd"), recordBytes({1, 0})) << "a new record is written at once";
 }
 
 TEST_F(CompletionTest, RecordRule)
@@ -89,14 +96,14 @@ TEST_F(CompletionTest, RecordRule)
         resetGameState();
         game.controls[CtlPush] = 1;
         openTestPack({TwoTurnLevel, BlueLevel}, {c.record, 9}, 0);
-        game.cursor = {0, 0};
+        game.level.now.cursor = {0, 0};
 
-        slideBlock(DirRight, FollowMode);
+        pushAsPlayed(DirRight, PushMode::CursorFollows);
 
         EXPECT_EQ(recordOf(0), c.expected);
         EXPECT_EQ(recordOf(1), 9);
         EXPECT_EQ(game.levelIndex, 1);
-        EXPECT_EQ(readFile("kubrill/t.scd"), recordBytes({c.record, 9}));
+        EXPECT_EQ(readFile("kubrill/t.scd"), recordBytes({c.expected, 9})) << "the file holds the table";
     }
 }
 
@@ -120,13 +127,14 @@ TEST_F(CompletionTest, LevelWithoutBallsCompletesOnAnyPushAndWrapsToTheFirst)
         resetGameState();
         game.controls[CtlPush] = 1;
         openTestPack({BlueLevel, NoBallLevel}, {}, 1);
-        game.cursor = c.cursor;
+        game.level.now.cursor = c.cursor;
 
-        slideBlock(c.dir, 0);
+        EXPECT_EQ(slideBlock(c.dir, PushMode::CursorStays), PushResult::Solved);
+        completeLevel();
 
         EXPECT_EQ(game.levelIndex, 0);
-        EXPECT_EQ(game.levelTitle, "Level 1");
-        EXPECT_EQ(game.board.blockLayer[cellIndex(2, 0)], BlueBlock);
+        EXPECT_EQ(game.level.title, "Level 1");
+        EXPECT_EQ(game.level.now.blockLayer[cellIndex(2, 0)], BlueBlock);
         EXPECT_EQ(recordOf(1), c.record);
     }
 }
@@ -135,11 +143,11 @@ TEST_F(CompletionTest, OnlyTheFinalLayoutCounts)
 {
     // The red block slides over its ball to the edge: not solved.
     openTestPack({{"R..r"}, BlueLevel}, {}, 0);
-    game.cursor = {0, 0};
-    slideBlock(DirRight, FollowMode);
+    game.level.now.cursor = {0, 0};
+    EXPECT_EQ(slideBlock(DirRight, PushMode::CursorFollows), PushResult::Moved);
     EXPECT_EQ(game.levelIndex, 0);
-    EXPECT_EQ(game.turnCount, 1);
-    EXPECT_EQ(game.board.blockLayer[cellIndex(14, 0)], RedBlock);
+    EXPECT_EQ(game.level.now.turnCount, 1);
+    EXPECT_EQ(game.level.now.blockLayer[cellIndex(14, 0)], RedBlock);
     EXPECT_EQ(recordOf(0), 0);
 }
 

@@ -33,7 +33,7 @@ protected:
         writePack("pack", {levelRecord("First", firstRows), levelRecord("Second", withStrangeByte)});
         game.packList = {"pack"};
         game.levelIndex = 0;
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
     }
 };
 
@@ -42,53 +42,53 @@ TEST_F(LevelSetupTest, SplitsBlocksOffTheGround)
     ASSERT_TRUE(setUpLevel(0));
     const Layer expectedGround = layerFromRows({"..r....", ".#X..g.", "...>.y."});
     const Layer expectedBlocks = layerFromRows({"R......", "....G..", "..Y...."});
-    EXPECT_EQ(game.board.groundLayer, expectedGround);
-    EXPECT_EQ(game.board.blockLayer, expectedBlocks);
-    EXPECT_EQ(game.levelTitle, "First");
+    EXPECT_EQ(game.level.ground, expectedGround);
+    EXPECT_EQ(game.level.now.blockLayer, expectedBlocks);
+    EXPECT_EQ(game.level.title, "First");
 }
 
 TEST_F(LevelSetupTest, NextLevelLeavesNothingOfThePreviousOne)
 {
     ASSERT_TRUE(setUpLevel(0));
-    game.cursor = {7, 3};
-    game.turnCount = 12;
+    game.level.now.cursor = {7, 3};
+    game.level.now.turnCount = 12;
     ASSERT_TRUE(setUpLevel(1));
     Layer expectedGround = layerFromRows({".......", ".......", "...b..."});
     expectedGround[cellIndex(14, 14)] = 200;  // no cell code, kept as it is
-    EXPECT_EQ(game.board.groundLayer, expectedGround);
-    EXPECT_EQ(game.board.blockLayer, layerFromRows({".......", "...B..."}));
-    EXPECT_EQ(game.turnCount, 0);
-    EXPECT_EQ(game.cursor.column, 7) << "the cursor keeps its place";
-    EXPECT_EQ(game.cursor.row, 3);
-    EXPECT_EQ(game.levelTitle, "Second");
+    EXPECT_EQ(game.level.ground, expectedGround);
+    EXPECT_EQ(game.level.now.blockLayer, layerFromRows({".......", "...B..."}));
+    EXPECT_EQ(game.level.now.turnCount, 0);
+    EXPECT_EQ(game.level.now.cursor.column, 7) << "the cursor keeps its place";
+    EXPECT_EQ(game.level.now.cursor.row, 3);
+    EXPECT_EQ(game.level.title, "Second");
 }
 
 TEST_F(LevelSetupTest, RestartBringsTheLayoutBack)
 {
     ASSERT_TRUE(setUpLevel(0));
-    const Board start = game.board;
-    game.board.blockLayer[cellIndex(0, 0)] = Empty;
-    game.board.blockLayer[cellIndex(6, 0)] = RedBlock;
-    game.turnCount = 5;
-    game.cursor = {6, 0};
+    const LevelInPlay start = game.level;
+    game.level.now.blockLayer[cellIndex(0, 0)] = Empty;
+    game.level.now.blockLayer[cellIndex(6, 0)] = RedBlock;
+    game.level.now.turnCount = 5;
+    game.level.now.cursor = {6, 0};
     ASSERT_TRUE(setUpLevel(0));
-    EXPECT_EQ(game.board.groundLayer, start.groundLayer);
-    EXPECT_EQ(game.board.blockLayer, start.blockLayer);
-    EXPECT_EQ(game.turnCount, 0);
-    EXPECT_EQ(game.cursor.column, 6);
+    EXPECT_EQ(game.level.ground, start.ground);
+    EXPECT_EQ(game.level.now.blockLayer, start.now.blockLayer);
+    EXPECT_EQ(game.level.now.turnCount, 0);
+    EXPECT_EQ(game.level.now.cursor.column, 6);
 }
 
 TEST_F(LevelSetupTest, NoLevelOutsideThePackChangesAnything)
 {
     ASSERT_TRUE(setUpLevel(1));
-    game.turnCount = 9;
-    const Board before = game.board;
+    game.level.now.turnCount = 9;
+    const LevelInPlay before = game.level;
     for (int32_t level : {-1, 2, 1000}) {
         EXPECT_FALSE(setUpLevel(level)) << level;
-        EXPECT_EQ(game.board.groundLayer, before.groundLayer) << level;
-        EXPECT_EQ(game.board.blockLayer, before.blockLayer) << level;
-        EXPECT_EQ(game.turnCount, 9) << level;
-        EXPECT_EQ(game.levelTitle, "Second") << level;
+        EXPECT_EQ(game.level.ground, before.ground) << level;
+        EXPECT_EQ(game.level.now.blockLayer, before.now.blockLayer) << level;
+        EXPECT_EQ(game.level.now.turnCount, 9) << level;
+        EXPECT_EQ(game.level.title, "Second") << level;
     }
 }
 
@@ -101,15 +101,15 @@ TEST_F(OpenPackTest, StartsTheChosenLevelAndShowsItsPlate)
     writeFile("kubrill/pack.scd", recordBytes({3, 0}));
     game.packList = {"pack"};
     game.levelIndex = 0;
-    game.turnCount = 4;
+    game.level.now.turnCount = 4;
     game.controls[CtlPush] = 1;  // skips the plate after its first 500 ms
     const uint32_t start = currentTicks();
-    openPack(1);
+    openPack(PackStart::FirstWithoutRecord);
     EXPECT_GT(currentTicks() - start, 500u);
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.levelTitle, "Second");
-    EXPECT_EQ(game.turnCount, 0);
-    EXPECT_EQ(game.board.blockLayer, layerFromRows({".......", "...B..."}));
+    EXPECT_EQ(game.level.title, "Second");
+    EXPECT_EQ(game.level.now.turnCount, 0);
+    EXPECT_EQ(game.level.now.blockLayer, layerFromRows({".......", "...B..."}));
 }
 
 TEST_F(OpenPackTest, NothingStartsWithoutAnOpenPack)
@@ -122,10 +122,10 @@ TEST_F(OpenPackTest, NothingStartsWithoutAnOpenPack)
         game.packIndex = 0;
         game.levelIndex = 0;
         const uint32_t start = currentTicks();
-        openPack(0);
+        openPack(PackStart::ChosenLevel);
         startLevel(0);  // as restart, next level or "Restart level" would
         EXPECT_LT(currentTicks() - start, 400u) << (list.empty() ? "no packs" : list[0]);
-        EXPECT_EQ(game.board.blockLayer, Layer{});
+        EXPECT_EQ(game.level.now.blockLayer, Layer{});
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(MenuTest, GameMenuOpensOnSaveRecordsAndOnTheOpenPack)
     game.packList = {"one", "two"};
     game.packIndex = 1;
     game.levelIndex = 1;
-    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
     ASSERT_TRUE(setUpLevel(1));
     game.recordTable[1] = 12;
 
@@ -151,11 +151,11 @@ protected:
         game.packList = {"one", "two"};
         game.packIndex = 0;
         game.levelIndex = 1;
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(1));
-        game.board.blockLayer[cellIndex(1, 0)] = 0;  // a push made in the level
-        game.board.blockLayer[cellIndex(2, 0)] = RedBlock;
-        game.turnCount = 7;
+        game.level.now.blockLayer[cellIndex(1, 0)] = 0;  // a push made in the level
+        game.level.now.blockLayer[cellIndex(2, 0)] = RedBlock;
+        game.level.now.turnCount = 7;
     }
 };
 
@@ -164,8 +164,8 @@ TEST_F(MenuChoice, RestartStartsTheLevelAfresh)
     carryOutMenuChoice({MenuRestartLevel, 1});  // a pack leafed to but not chosen is forgotten
     EXPECT_EQ(game.packIndex, 0);
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.turnCount, 0);
-    EXPECT_EQ(game.board.blockLayer[cellIndex(1, 0)], RedBlock);
+    EXPECT_EQ(game.level.now.turnCount, 0);
+    EXPECT_EQ(game.level.now.blockLayer[cellIndex(1, 0)], RedBlock);
 }
 
 TEST_F(MenuChoice, ThePackLineOpensAnotherPackAtItsFirstLevel)
@@ -173,17 +173,17 @@ TEST_F(MenuChoice, ThePackLineOpensAnotherPackAtItsFirstLevel)
     carryOutMenuChoice({MenuPackLine, 1});
     EXPECT_EQ(game.packIndex, 1);
     EXPECT_EQ(game.levelIndex, 0);
-    EXPECT_EQ(game.levelTitle, "Two A");
-    EXPECT_EQ(game.turnCount, 0);
+    EXPECT_EQ(game.level.title, "Two A");
+    EXPECT_EQ(game.level.now.turnCount, 0);
 }
 
 TEST_F(MenuChoice, ThePackLineWithTheOpenPackChangesNothing)
 {
-    const Board before = game.board;
+    const LevelInPlay before = game.level;
     carryOutMenuChoice({MenuPackLine, 0});
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.turnCount, 7);
-    EXPECT_EQ(game.board.blockLayer, before.blockLayer);
+    EXPECT_EQ(game.level.now.turnCount, 7);
+    EXPECT_EQ(game.level.now.blockLayer, before.now.blockLayer);
 }
 
 }  // namespace

@@ -36,17 +36,17 @@ protected:
     };
     static Snapshot snapshot()
     {
-        return {game.levelCount, game.levelIndex, game.recordTable, game.board.groundLayer, game.board.blockLayer,
-                game.levelTitle};
+        return {game.levelCount, game.levelIndex, game.recordTable, game.level.ground, game.level.now.blockLayer,
+                game.level.title};
     }
     static void expectUnchanged(const Snapshot& before, const char* why)
     {
         EXPECT_EQ(game.levelCount, before.levelCount) << why;
         EXPECT_EQ(game.levelIndex, before.levelIndex) << why;
         EXPECT_EQ(game.recordTable, before.records) << why;
-        EXPECT_EQ(game.board.groundLayer, before.ground) << why;
-        EXPECT_EQ(game.board.blockLayer, before.blocks) << why;
-        EXPECT_EQ(game.levelTitle, before.title) << why;
+        EXPECT_EQ(game.level.ground, before.ground) << why;
+        EXPECT_EQ(game.level.now.blockLayer, before.blocks) << why;
+        EXPECT_EQ(game.level.title, before.title) << why;
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(LevelPackTest, OpensThePackAtPackIndexWithItsPaths)
     writePack("second", {namedLevel("Two")});
     game.packList = {"first", "second"};
     game.packIndex = 1;
-    EXPECT_TRUE(preparePack(0));
+    EXPECT_TRUE(preparePack(PackStart::ChosenLevel));
     EXPECT_EQ(game.packPath, "./kubrill/second.lpk");
     EXPECT_EQ(game.recordsPath, "./kubrill/second.scd");
     EXPECT_NE(game.packFile, nullptr);
@@ -67,13 +67,13 @@ TEST_F(LevelPackTest, LevelCountIgnoresAPartialRecordAtTheEnd)
 {
     writePack("three", {namedLevel("A"), namedLevel("B"), namedLevel("C"), std::string(100, '\x07')});
     choosePack("three");
-    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
     EXPECT_EQ(game.levelCount, 3);
     EXPECT_EQ(game.recordTable.size(), 3u);
     EXPECT_TRUE(setUpLevel(2));
-    EXPECT_EQ(game.levelTitle, "C");
+    EXPECT_EQ(game.level.title, "C");
     EXPECT_FALSE(setUpLevel(3)) << "the last 100 bytes are no level";
-    EXPECT_EQ(game.levelTitle, "C");
+    EXPECT_EQ(game.level.title, "C");
 }
 
 TEST_F(LevelPackTest, TitleEndsAtItsFirstZeroByteOrAfter16Bytes)
@@ -84,42 +84,41 @@ TEST_F(LevelPackTest, TitleEndsAtItsFirstZeroByteOrAfter16Bytes)
     cutTitle.replace(0, 16, std::string("Hello\0junk junk!", 16));
     writePack("titles", {fullTitle, cutTitle, namedLevel("")});
     choosePack("titles");
-    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
 
     const struct {
         int level;
         std::string title;
     } cases[] = {{0, "ABCDEFGHIJKLMNOP"}, {1, "Hello"}, {2, ""}};
     for (const auto& c : cases) {
-        game.levelTitle = "previous";
+        game.level.title = "previous";
         ASSERT_TRUE(setUpLevel(c.level));
-        EXPECT_EQ(game.levelTitle, c.title) << "level " << c.level;
+        EXPECT_EQ(game.level.title, c.title) << "level " << c.level;
     }
 }
 
-TEST_F(LevelPackTest, StartModeOneStartsTheFirstLevelWithoutARecord)
+TEST_F(LevelPackTest, StartingAtTheFirstLevelWithoutARecord)
 {
     writePack("five", std::vector<std::string>(5, namedLevel("L")));
     choosePack("five");
     const struct {
         const char* name;
         std::string records;
-        int32_t startMode;
+        PackStart start;
         int32_t expectedLevel;
     } cases[] = {
-        {"records 5, 0, 0, ...", recordBytes({5, 0, 0, 0, 0}), 1, 1},
-        {"only the last level unsolved", recordBytes({5, 6, 7, 8, 0}), 1, 4},
-        {"every level has a record", recordBytes({5, 6, 7, 8, 9}), 1, 0},
-        {"no records file", "", 1, 0},
-        {"start mode 0 ignores the records", recordBytes({5, 0, 0, 0, 0}), 0, 0},
-        {"any other start mode too", recordBytes({5, 0, 0, 0, 0}), 2, 0},
+        {"records 5, 0, 0, ...", recordBytes({5, 0, 0, 0, 0}), PackStart::FirstWithoutRecord, 1},
+        {"only the last level unsolved", recordBytes({5, 6, 7, 8, 0}), PackStart::FirstWithoutRecord, 4},
+        {"every level has a record", recordBytes({5, 6, 7, 8, 9}), PackStart::FirstWithoutRecord, 0},
+        {"no records file", "", PackStart::FirstWithoutRecord, 0},
+        {"the chosen level ignores the records", recordBytes({5, 0, 0, 0, 0}), PackStart::ChosenLevel, 0},
     };
     for (const auto& c : cases) {
         std::filesystem::remove("kubrill/five.scd");
         if (!c.records.empty())
             writeFile("kubrill/five.scd", c.records);
         game.levelIndex = 0;
-        ASSERT_TRUE(preparePack(c.startMode)) << c.name;
+        ASSERT_TRUE(preparePack(c.start)) << c.name;
         EXPECT_EQ(game.levelIndex, c.expectedLevel) << c.name;
     }
 }
@@ -142,14 +141,14 @@ TEST_F(LevelPackTest, PacksThatDoNotOpenLeaveTheGameAsItWas)
     };
     for (const auto& c : cases) {
         choosePack("good");
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(1));
         game.levelIndex = 1;
         const Snapshot before = snapshot();
 
         game.packList = {"good", c.name};
         game.packIndex = 1;
-        EXPECT_FALSE(preparePack(0)) << c.why;
+        EXPECT_FALSE(preparePack(PackStart::ChosenLevel)) << c.why;
         EXPECT_EQ(game.packFile, nullptr) << c.why << ": the previous pack file is closed";
         EXPECT_EQ(game.packPath, "./kubrill/" + c.name + ".lpk") << c.why;
         EXPECT_EQ(game.recordsPath, "./kubrill/" + c.name + ".scd") << c.why;
@@ -167,8 +166,8 @@ TEST_F(LevelPackTest, EmptyPackListOpensNothing)
 {
     game.packList.clear();
     const Snapshot before = snapshot();
-    EXPECT_FALSE(preparePack(0));
-    EXPECT_FALSE(preparePack(1));
+    EXPECT_FALSE(preparePack(PackStart::ChosenLevel));
+    EXPECT_FALSE(preparePack(PackStart::FirstWithoutRecord));
     EXPECT_EQ(game.packFile, nullptr);
     EXPECT_EQ(game.packPath, "");
     expectUnchanged(before, "empty pack list");
@@ -178,7 +177,7 @@ TEST_F(LevelPackTest, PackWithoutACompleteLevelStartsNoLevel)
 {
     writePack("good", {namedLevel("Good")});
     choosePack("good");
-    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
     ASSERT_TRUE(setUpLevel(0));
 
     for (size_t size : {size_t{0}, size_t{1}, size_t{LevelRecordSize - 1}}) {
@@ -187,16 +186,16 @@ TEST_F(LevelPackTest, PackWithoutACompleteLevelStartsNoLevel)
         game.packList = {"good", "short"};
         game.packIndex = 1;
         game.levelIndex = 0;
-        EXPECT_FALSE(preparePack(1)) << size << " bytes";
+        EXPECT_FALSE(preparePack(PackStart::FirstWithoutRecord)) << size << " bytes";
         EXPECT_NE(game.packFile, nullptr);
         EXPECT_EQ(game.levelCount, 0);
         EXPECT_TRUE(game.recordTable.empty()) << "records beyond the pack's levels are ignored";
         EXPECT_EQ(game.levelIndex, 0);
         EXPECT_FALSE(levelInPlay());
         // Nothing of the previous pack's level stays on the board.
-        EXPECT_EQ(game.board.groundLayer, Layer{});
-        EXPECT_EQ(game.board.blockLayer, Layer{});
-        EXPECT_EQ(game.levelTitle, "");
+        EXPECT_EQ(game.level.ground, Layer{});
+        EXPECT_EQ(game.level.now.blockLayer, Layer{});
+        EXPECT_EQ(game.level.title, "");
         EXPECT_FALSE(setUpLevel(0));
     }
 }
@@ -207,14 +206,14 @@ TEST_F(LevelPackTest, EnormousPackIsCappedNotOverflowed)
     writeFile("kubrill/huge.lpk", namedLevel("First"));
     ASSERT_EQ(truncate("kubrill/huge.lpk", off_t{1} << 40), 0);
     choosePack("huge");
-    ASSERT_TRUE(preparePack(1));
+    ASSERT_TRUE(preparePack(PackStart::FirstWithoutRecord));
     EXPECT_EQ(game.levelCount, MaxLevelCount);
     EXPECT_EQ(game.recordTable.size(), static_cast<size_t>(MaxLevelCount));
     EXPECT_EQ(game.levelIndex, 0);
     ASSERT_TRUE(setUpLevel(MaxLevelCount - 1));
-    EXPECT_EQ(game.levelTitle, "") << "a hole in the file reads as zero bytes";
+    EXPECT_EQ(game.level.title, "") << "a hole in the file reads as zero bytes";
     ASSERT_TRUE(setUpLevel(0));
-    EXPECT_EQ(game.levelTitle, "First");
+    EXPECT_EQ(game.level.title, "First");
 }
 
 }  // namespace

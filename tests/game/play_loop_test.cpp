@@ -33,7 +33,7 @@ protected:
         writePack("loop", {levelRecord("Free", FreeBlock), levelRecord("Second", SecondLevel),
                            levelRecord("Third", ThirdLevel)});
         game.packList = {"loop"};
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(0));
     }
 
@@ -50,7 +50,7 @@ protected:
         playLoopPass();
     }
 
-    static uint8_t blockAt(int column, int row) { return game.board.blockLayer[cellIndex(column, row)]; }
+    static uint8_t blockAt(int column, int row) { return game.level.now.blockLayer[cellIndex(column, row)]; }
 
     // The 16-bit pixels of a rectangle of a surface in the display format, row by row.
     static std::vector<uint16_t> displayRegion(SDL_Surface* surface, int x, int y, int w, int h)
@@ -93,12 +93,12 @@ TEST_F(PlayLoopTest, PushesWinOverEverythingElse)
         ASSERT_TRUE(setUpLevel(0));
         game.controls.fill(0);
         hold(c.held);
-        game.cursor = c.cursor;
+        game.level.now.cursor = c.cursor;
         passWithSampleDue();
-        EXPECT_EQ(game.cursor.column, c.cursorAfter.column);
-        EXPECT_EQ(game.cursor.row, c.cursorAfter.row);
+        EXPECT_EQ(game.level.now.cursor.column, c.cursorAfter.column);
+        EXPECT_EQ(game.level.now.cursor.row, c.cursorAfter.row);
         EXPECT_EQ(blockAt(c.blockColumn, c.blockRow), RedBlock);
-        EXPECT_EQ(game.turnCount, c.turns);
+        EXPECT_EQ(game.level.now.turnCount, c.turns);
         EXPECT_EQ(game.levelIndex, 0);
     }
 }
@@ -127,48 +127,48 @@ TEST_F(PlayLoopTest, CursorMovesOneCellPerAxisAndWraps)
         SCOPED_TRACE(c.name);
         game.controls.fill(0);
         hold(c.held);
-        game.cursor = c.from;
+        game.level.now.cursor = c.from;
         passWithSampleDue();
-        EXPECT_EQ(game.cursor.column, c.to.column);
-        EXPECT_EQ(game.cursor.row, c.to.row);
+        EXPECT_EQ(game.level.now.cursor.column, c.to.column);
+        EXPECT_EQ(game.level.now.cursor.row, c.to.row);
         EXPECT_EQ(game.levelIndex, 0);
-        EXPECT_EQ(game.turnCount, 0);
+        EXPECT_EQ(game.level.now.turnCount, 0);
     }
 }
 
 TEST_F(PlayLoopTest, CursorWaitsForItsPacedSample)
 {
     hold({CtlRight});
-    game.cursor = {5, 5};
+    game.level.now.cursor = {5, 5};
     const uint32_t sampled = currentTicks();
     game.lastInputTick = sampled;
     playLoopPass();
     if (currentTicks() - sampled <= PlayLoopPaceMs) {
-        EXPECT_EQ(game.cursor.column, 5) << "moved before the sample was due";
+        EXPECT_EQ(game.level.now.cursor.column, 5) << "moved before the sample was due";
         EXPECT_EQ(game.lastInputTick, sampled) << "a pass without a due sample re-armed the pacing";
     }
     const uint32_t beforeSample = currentTicks();
     passWithSampleDue();
-    EXPECT_EQ(game.cursor.column, 6);
+    EXPECT_EQ(game.level.now.cursor.column, 6);
     EXPECT_GE(game.lastInputTick, beforeSample) << "the sample did not store the tick count";
 }
 
 TEST_F(PlayLoopTest, RestartWinsOverTheMenuAndResetsTheLevel)
 {
     hold({CtlPushFollow, CtlUp});
-    game.cursor = {3, 2};
+    game.level.now.cursor = {3, 2};
     playLoopPass();
-    ASSERT_EQ(game.turnCount, 1);
+    ASSERT_EQ(game.level.now.turnCount, 1);
     game.controls.fill(0);
     // With the menu held too, a menu that opened would wait for a choice for ever.
     hold({CtlRestart, CtlMenu});
     playLoopPass();
-    EXPECT_EQ(game.turnCount, 0);
+    EXPECT_EQ(game.level.now.turnCount, 0);
     EXPECT_EQ(blockAt(3, 2), RedBlock);
     EXPECT_EQ(blockAt(3, 0), 0);
     EXPECT_EQ(game.levelIndex, 0);
-    EXPECT_EQ(game.cursor.column, 3) << "restarting moved the cursor";
-    EXPECT_EQ(game.cursor.row, 0) << "restarting moved the cursor";
+    EXPECT_EQ(game.level.now.cursor.column, 3) << "restarting moved the cursor";
+    EXPECT_EQ(game.level.now.cursor.row, 0) << "restarting moved the cursor";
 }
 
 TEST_F(PlayLoopTest, NextLevelOnlyFromASolvedLevelAndNeverPastTheLast)
@@ -189,16 +189,16 @@ TEST_F(PlayLoopTest, NextLevelOnlyFromASolvedLevelAndNeverPastTheLast)
     game.recordTable[0] = 9;
     playLoopPass();
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.board.groundLayer[cellIndex(0, 0)], FixedBlock) << "the second level is not on the board";
+    EXPECT_EQ(game.level.ground[cellIndex(0, 0)], FixedBlock) << "the second level is not on the board";
 
     game.levelIndex = 2;
     ASSERT_TRUE(setUpLevel(2));
     game.recordTable[2] = 4;
-    game.cursor = {5, 5};
+    game.level.now.cursor = {5, 5};
     hold({CtlLeft});
     passWithSampleDue();
     EXPECT_EQ(game.levelIndex, 2) << "went past the last level";
-    EXPECT_EQ(game.cursor.column, 4) << "R on the last level kept the cursor from moving";
+    EXPECT_EQ(game.level.now.cursor.column, 4) << "R on the last level kept the cursor from moving";
 }
 
 TEST_F(PlayLoopTest, PreviousLevelIsAlwaysAllowed)
@@ -208,8 +208,8 @@ TEST_F(PlayLoopTest, PreviousLevelIsAlwaysAllowed)
     hold({CtlPrevLevel});
     playLoopPass();
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.board.groundLayer[cellIndex(0, 0)], FixedBlock);
-    EXPECT_EQ(game.turnCount, 0);
+    EXPECT_EQ(game.level.ground[cellIndex(0, 0)], FixedBlock);
+    EXPECT_EQ(game.level.now.turnCount, 0);
 }
 
 // After a pack failed to open the board still shows the last level, but there is no
@@ -222,7 +222,7 @@ TEST_F(PlayLoopTest, LevelChangesNeedAnOpenPack)
     game.packList.push_back("missing");
     game.packIndex = 1;
     game.levelIndex = 0;
-    openPack(0);
+    openPack(PackStart::ChosenLevel);
     ASSERT_EQ(game.packFile, nullptr);
     game.levelIndex = 1;
 
@@ -231,7 +231,7 @@ TEST_F(PlayLoopTest, LevelChangesNeedAnOpenPack)
         hold({slot});
         playLoopPass();
         EXPECT_EQ(game.levelIndex, 1) << "slot " << slot << " changed the level without an open pack";
-        EXPECT_EQ(game.board.groundLayer[cellIndex(0, 0)], FixedBlock) << "the board changed";
+        EXPECT_EQ(game.level.ground[cellIndex(0, 0)], FixedBlock) << "the board changed";
     }
 }
 

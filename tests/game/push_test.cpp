@@ -17,7 +17,12 @@ namespace {
 // No pack is open in these tests, so no push completes a level.
 class PushTest : public ScreenTest {
 protected:
-    static void setBoard(const std::vector<std::string>& rows) { game.board = boardFromRows(rows); }
+    static void setBoard(const std::vector<std::string>& rows)
+    {
+        const Board board = boardFromRows(rows);
+        game.level.ground = board.groundLayer;
+        game.level.now.blockLayer = board.blockLayer;
+    }
 };
 
 std::vector<uint8_t> displayPixels()
@@ -35,7 +40,7 @@ struct ModeCase {
     std::vector<std::string> rows;
     int column, row;
     Direction dir;
-    int32_t mode;
+    PushMode mode;
     Cursor cursorAfter;
     int blockColumn, blockRow;
     uint16_t turns;
@@ -47,28 +52,27 @@ TEST_F(PushTest, CursorFollowsOrStaysAndTheBlockMoves)
     const std::vector<std::string> throughArrow = {"", "", ".#v..R", "", "", "", "", "..#"};
     const std::vector<std::string> facingArrows = {"", "", "", "", "", "", "", "...>.R...<"};
     const ModeCase cases[] = {
-        {"follow, 3 cells left", threeCells, 5, 2, DirLeft, FollowMode, {2, 2}, 2, 2, 1},
-        {"stay, 3 cells left", threeCells, 5, 2, DirLeft, 0, {5, 2}, 2, 2, 1},
-        {"follow, turned down by an arrow", throughArrow, 5, 2, DirLeft, FollowMode, {2, 6}, 2, 6, 2},
-        {"stay, turned down by an arrow", throughArrow, 5, 2, DirLeft, 0, {5, 2}, 2, 6, 2},
-        {"any mode but 1 stays", throughArrow, 5, 2, DirLeft, 7, {5, 2}, 2, 6, 2},
-        {"follow, closed path of two facing arrows", facingArrows, 5, 7, DirRight, FollowMode, {9, 7}, 9, 7, 3},
+        {"follow, 3 cells left", threeCells, 5, 2, DirLeft, PushMode::CursorFollows, {2, 2}, 2, 2, 1},
+        {"stay, 3 cells left", threeCells, 5, 2, DirLeft, PushMode::CursorStays, {5, 2}, 2, 2, 1},
+        {"follow, turned down by an arrow", throughArrow, 5, 2, DirLeft, PushMode::CursorFollows, {2, 6}, 2, 6, 2},
+        {"stay, turned down by an arrow", throughArrow, 5, 2, DirLeft, PushMode::CursorStays, {5, 2}, 2, 6, 2},
+        {"follow, closed path of two facing arrows", facingArrows, 5, 7, DirRight, PushMode::CursorFollows, {9, 7}, 9, 7, 3},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         setBoard(c.rows);
-        const Layer ground = game.board.groundLayer;
-        game.cursor = {c.column, c.row};
-        game.turnCount = 0;
+        const Layer ground = game.level.ground;
+        game.level.now.cursor = {c.column, c.row};
+        game.level.now.turnCount = 0;
 
         slideBlock(c.dir, c.mode);
 
-        EXPECT_EQ(game.cursor.column, c.cursorAfter.column);
-        EXPECT_EQ(game.cursor.row, c.cursorAfter.row);
-        EXPECT_EQ(game.board.blockLayer[cellIndex(c.blockColumn, c.blockRow)], RedBlock);
-        EXPECT_EQ(game.board.blockLayer[cellIndex(c.column, c.row)], Empty);
-        EXPECT_EQ(game.turnCount, c.turns);
-        EXPECT_EQ(game.board.groundLayer, ground);
+        EXPECT_EQ(game.level.now.cursor.column, c.cursorAfter.column);
+        EXPECT_EQ(game.level.now.cursor.row, c.cursorAfter.row);
+        EXPECT_EQ(game.level.now.blockLayer[cellIndex(c.blockColumn, c.blockRow)], RedBlock);
+        EXPECT_EQ(game.level.now.blockLayer[cellIndex(c.column, c.row)], Empty);
+        EXPECT_EQ(game.level.now.turnCount, c.turns);
+        EXPECT_EQ(game.level.ground, ground);
     }
 }
 
@@ -78,39 +82,39 @@ TEST_F(PushTest, NothingMovesWithoutAFreeBlock)
     rows[0] = "R#";
     rows[14] = "..B";
     setBoard(rows);
-    const Board before = game.board;
+    const LevelPosition before = game.level.now;
     const Cursor cursors[] = {{1, 1}, {0, 0}, {2, 14}};  // no block; a stone right; the bottom edge
     const Direction dirs[] = {DirRight, DirRight, DirDown};
-    game.turnCount = 4;
+    game.level.now.turnCount = 4;
     for (int i = 0; i < 3; ++i) {
-        game.cursor = cursors[i];
-        slideBlock(dirs[i], FollowMode);
-        EXPECT_EQ(game.board.blockLayer, before.blockLayer) << i;
-        EXPECT_EQ(game.turnCount, 4) << i;
-        EXPECT_EQ(game.cursor.column, cursors[i].column) << i;
-        EXPECT_EQ(game.cursor.row, cursors[i].row) << i;
+        game.level.now.cursor = cursors[i];
+        slideBlock(dirs[i], PushMode::CursorFollows);
+        EXPECT_EQ(game.level.now.blockLayer, before.blockLayer) << i;
+        EXPECT_EQ(game.level.now.turnCount, 4) << i;
+        EXPECT_EQ(game.level.now.cursor.column, cursors[i].column) << i;
+        EXPECT_EQ(game.level.now.cursor.row, cursors[i].row) << i;
     }
 }
 
 TEST_F(PushTest, TurnCountStopsAt999)
 {
     setBoard({"R...v", "", "", "#"});
-    game.cursor = {0, 0};
-    game.turnCount = 998;
-    slideBlock(DirRight, FollowMode);  // two legs: right, then down to the edge
-    EXPECT_EQ(game.turnCount, 999);
-    ASSERT_EQ(game.board.blockLayer[cellIndex(4, 14)], RedBlock);
-    slideBlock(DirLeft, FollowMode);
-    EXPECT_EQ(game.board.blockLayer[cellIndex(0, 14)], RedBlock);
-    EXPECT_EQ(game.turnCount, 999);
+    game.level.now.cursor = {0, 0};
+    game.level.now.turnCount = 998;
+    slideBlock(DirRight, PushMode::CursorFollows);  // two legs: right, then down to the edge
+    EXPECT_EQ(game.level.now.turnCount, 999);
+    ASSERT_EQ(game.level.now.blockLayer[cellIndex(4, 14)], RedBlock);
+    slideBlock(DirLeft, PushMode::CursorFollows);
+    EXPECT_EQ(game.level.now.blockLayer[cellIndex(0, 14)], RedBlock);
+    EXPECT_EQ(game.level.now.turnCount, 999);
 }
 
 TEST_F(PushTest, TheLastStepIsOnScreen)
 {
     setBoard({"..Y.....#"});
-    game.cursor = {2, 0};
+    game.level.now.cursor = {2, 0};
     SDL_FillRect(game.display, nullptr, 0);
-    slideBlock(DirRight, FollowMode);
+    slideBlock(DirRight, PushMode::CursorFollows);
     const std::vector<uint8_t> shown = displayPixels();
     drawBoardScreen();  // the screen as the final position composes it
     EXPECT_TRUE(shown == displayPixels());

@@ -24,7 +24,7 @@ protected:
         game.packList = {name};
         game.packIndex = 0;
         game.levelIndex = 0;
-        preparePack(0);
+        preparePack(PackStart::ChosenLevel);
         ASSERT_NE(game.packFile, nullptr);
     }
 
@@ -105,7 +105,7 @@ TEST_F(RecordsTest, SaveOfAPackWithoutLevelsLeavesAnEmptyFile)
     writeFile("kubrill/short.lpk", "too short for a level");
     writeFile("kubrill/short.scd", recordBytes({5, 6}));
     game.packList = {"short"};
-    preparePack(0);
+    preparePack(PackStart::ChosenLevel);
     ASSERT_NE(game.packFile, nullptr);
     ASSERT_EQ(game.levelCount, 0);
     EXPECT_EQ(saveAndCapture(), "./kubrill/short.scd\n\r");
@@ -124,7 +124,7 @@ TEST_F(RecordsTest, SaveWhileNoPackIsOpenWritesNothing)
     setRecord(0, 1);
     game.packList = {"good", "missing"};
     game.packIndex = 1;
-    EXPECT_FALSE(preparePack(0));
+    EXPECT_FALSE(preparePack(PackStart::ChosenLevel));
     EXPECT_EQ(saveAndCapture(), "./kubrill/missing.scd\n\r");
     EXPECT_FALSE(fileExists("kubrill/missing.scd"));
     EXPECT_EQ(readFile("kubrill/good.scd"), recordBytes({4, 4}));

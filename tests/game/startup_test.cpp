@@ -232,9 +232,9 @@ TEST_F(StartupTest, PreparesTheGameForItsTitleMenu)
 
 TEST(TitleChoice, OnlyLastCompleteLooksForTheFirstUnsolvedLevel)
 {
-    EXPECT_EQ(startModeForTitleChoice(TitleStart), 0);
-    EXPECT_EQ(startModeForTitleChoice(TitleLastComplete), 1);
-    EXPECT_EQ(startModeForTitleChoice(TitlePackLine), 0);
+    EXPECT_EQ(packStartForTitleChoice(TitleStart), PackStart::ChosenLevel);
+    EXPECT_EQ(packStartForTitleChoice(TitleLastComplete), PackStart::FirstWithoutRecord);
+    EXPECT_EQ(packStartForTitleChoice(TitlePackLine), PackStart::ChosenLevel);
 }
 
 // The run of a player who chooses "reboot" at once; 99 when the hand-over came back.
@@ -367,7 +367,7 @@ TEST_F(StartupTest, HandOverFromPlayLeavesUnsavedRecordsUnwritten)
         game.packIndex = 0;
         game.levelIndex = 0;
         game.controls[CtlPush] = 1;
-        openPack(0);
+        openPack(PackStart::ChosenLevel);
         game.recordTable[0] = 7;  // improved in play, never saved
         exitToSystemMenu();
     });

@@ -30,9 +30,9 @@ protected:
         ScreenTest::SetUp();
         writePack("undo", {levelRecord("Arrows", ThroughArrows), levelRecord("One push", OnePushLevel)});
         game.packList = {"undo"};
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         startLevel(0);
-        game.cursor = {5, 2};
+        game.level.now.cursor = {5, 2};
     }
 
     // One pass of the play loop with these controls held and the paced sample due.
@@ -49,72 +49,72 @@ protected:
 
 TEST_F(UndoTest, UndoAfterAPushOfSeveralLegsBringsBackBlocksCursorAndTurns)
 {
-    const LevelPosition start = positionInPlay();
+    const LevelPosition start = game.level.now;
     passHolding({CtlPushFollow, CtlLeft});
-    ASSERT_EQ(game.turnCount, 3);
-    ASSERT_EQ(game.cursor, (Cursor{5, 6}));
-    const LevelPosition afterPush = positionInPlay();
+    ASSERT_EQ(game.level.now.turnCount, 3);
+    ASSERT_EQ(game.level.now.cursor, (Cursor{5, 6}));
+    const LevelPosition afterPush = game.level.now;
     // The cursor moves on before the undo; the undo brings it back too.
     passHolding({CtlUp});
     passHolding({CtlUndo});
-    EXPECT_EQ(positionInPlay(), start);
+    EXPECT_EQ(game.level.now, start);
     passHolding({CtlUndo});
-    EXPECT_EQ(positionInPlay(), start) << "undo at the level's start does nothing";
+    EXPECT_EQ(game.level.now, start) << "undo at the level's start does nothing";
 
     // A push that moved nothing is no step: the undo after it takes back the real push.
     passHolding({CtlPushFollow, CtlLeft});
-    ASSERT_EQ(positionInPlay(), afterPush);
+    ASSERT_EQ(game.level.now, afterPush);
     passHolding({CtlPush, CtlRight});
-    ASSERT_EQ(positionInPlay(), afterPush) << "the block at (5, 6) is against the stone";
+    ASSERT_EQ(game.level.now, afterPush) << "the block at (5, 6) is against the stone";
     passHolding({CtlUndo});
-    EXPECT_EQ(positionInPlay(), start);
+    EXPECT_EQ(game.level.now, start);
 }
 
 TEST_F(UndoTest, RestartCanBeUndoneFromThePlayLoopAndTheMenu)
 {
-    const LevelPosition start = positionInPlay();
+    const LevelPosition start = game.level.now;
     passHolding({CtlPush, CtlLeft});
-    const LevelPosition pushed = positionInPlay();
+    const LevelPosition pushed = game.level.now;
     ASSERT_NE(pushed, start);
 
     passHolding({CtlRestart, CtlUndo});  // restart comes first
-    EXPECT_EQ(positionInPlay(), start);
+    EXPECT_EQ(game.level.now, start);
     passHolding({CtlUndo});
-    EXPECT_EQ(positionInPlay(), pushed) << "undo brings back the position from before the restart";
+    EXPECT_EQ(game.level.now, pushed) << "undo brings back the position from before the restart";
 
     carryOutMenuChoice({MenuRestartLevel, 0});
-    EXPECT_EQ(positionInPlay(), start);
+    EXPECT_EQ(game.level.now, start);
     // A restart at the start changes nothing, so it is no step to take back.
     passHolding({CtlRestart});
     passHolding({CtlUndo});
-    EXPECT_EQ(positionInPlay(), pushed);
+    EXPECT_EQ(game.level.now, pushed);
     passHolding({CtlUndo});
-    EXPECT_EQ(positionInPlay(), start);
+    EXPECT_EQ(game.level.now, start);
 }
 
 TEST_F(UndoTest, HeldUndoStepsBackOncePerPacedSampleAndWinsOverTheMenu)
 {
-    const LevelPosition start = positionInPlay();
+    const LevelPosition start = game.level.now;
     passHolding({CtlPushFollow, CtlLeft});
-    const LevelPosition first = positionInPlay();
+    const LevelPosition first = game.level.now;
     passHolding({CtlPushFollow, CtlUp});
-    ASSERT_NE(positionInPlay(), first);
+    ASSERT_NE(game.level.now, first);
 
     game.controls[CtlUndo] = 1;
     const uint32_t sampled = currentTicks();
     game.lastInputTick = sampled;
     playLoopPass();
     if (currentTicks() - sampled <= PlayLoopPaceMs) {
-        EXPECT_NE(positionInPlay(), first) << "undid before the paced sample was due";
+        EXPECT_NE(game.level.now, first) << "undid before the paced sample was due";
     }
     // With the menu held too, a menu that opened would wait for a choice for ever.
     game.controls[CtlMenu] = 1;
     game.lastInputTick = currentTicks() - 1000;
     playLoopPass();
-    EXPECT_EQ(positionInPlay(), first);
+    EXPECT_EQ(game.level.now, first);
     game.lastInputTick = currentTicks() - 1000;
     playLoopPass();
-    EXPECT_EQ(positionInPlay(), start);
+    EXPECT_EQ(game.level.now, start);
 }
 
 TEST_F(UndoTest, EveryOtherWayOfStartingALevelStartsANewHistory)
@@ -131,40 +131,41 @@ TEST_F(UndoTest, EveryOtherWayOfStartingALevelStartsANewHistory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        game.cursor = c.block;
+        game.level.now.cursor = c.block;
         passHolding({CtlPush, CtlDown});
         ASSERT_TRUE(undoStep() && undoStep() == false) << "one step to take back";
         passHolding({CtlPush, CtlDown});
         passHolding(c.held);
         ASSERT_EQ(game.levelIndex, c.levelAfter);
-        const LevelPosition started = positionInPlay();
+        const LevelPosition started = game.level.now;
         passHolding({CtlUndo});
-        EXPECT_EQ(positionInPlay(), started);
+        EXPECT_EQ(game.level.now, started);
     }
 
     // The pack line with another pack opens it at its first level, with nothing to take back.
     writePack("other", {levelRecord("Arrows", ThroughArrows)});
     game.packList.push_back("other");
-    game.cursor = {5, 2};
+    game.level.now.cursor = {5, 2};
     passHolding({CtlPush, CtlLeft});
     carryOutMenuChoice({MenuPackLine, 1});
     ASSERT_EQ(game.packIndex, 1);
-    const LevelPosition opened = positionInPlay();
+    const LevelPosition opened = game.level.now;
     EXPECT_FALSE(undoStep());
-    EXPECT_EQ(positionInPlay(), opened);
+    EXPECT_EQ(game.level.now, opened);
 }
 
 TEST_F(UndoTest, ALevelSolvedAfterUndosIsRecordedWithTheCountOnTheBoard)
 {
     game.levelIndex = 1;
     startLevel(1);
-    game.cursor = {0, 0};
+    game.level.now.cursor = {0, 0};
     passHolding({CtlPush, CtlDown});
-    ASSERT_EQ(game.turnCount, 1);
+    ASSERT_EQ(game.level.now.turnCount, 1);
     passHolding({CtlUndo});
-    ASSERT_EQ(game.turnCount, 0);
+    ASSERT_EQ(game.level.now.turnCount, 0);
     game.controls[CtlPush] = 1;  // cuts the panels short
-    slideBlock(DirRight, 0);
+    ASSERT_EQ(slideBlock(DirRight, PushMode::CursorStays), PushResult::Solved);
+    completeLevel();
     EXPECT_EQ(game.recordTable[1], 1) << "the undone push was counted";
     EXPECT_EQ(game.levelIndex, 0) << "after the last level, the first";
     EXPECT_FALSE(undoStep()) << "solving starts the next level with a new history";

@@ -24,9 +24,10 @@ TEST(PushTransition, ThroughArrowsHasItsLegsAndTheNextPosition)
 {
     const Board board = boardFromRows(ThroughArrows);
     const LevelPosition from = startOf(board, {5, 2}, 7);
-    for (const bool follows : {false, true}) {
+    for (const PushMode mode : {PushMode::CursorStays, PushMode::CursorFollows}) {
+        const bool follows = mode == PushMode::CursorFollows;
         SCOPED_TRACE(follows ? "cursor follows" : "cursor stays");
-        const PushTransition transition = pushTransition(board.groundLayer, from, DirLeft, follows);
+        const PushTransition transition = pushTransition(board.groundLayer, from, DirLeft, mode);
 
         const PushTrace& trace = transition.trace;
         ASSERT_EQ(trace.legs.size(), 3u);
@@ -63,7 +64,7 @@ TEST(PushTransition, NothingMovedLeavesThePosition)
     };
     for (const auto& c : cases) {
         const LevelPosition from = startOf(board, c.cursor, 3);
-        const PushTransition transition = pushTransition(board.groundLayer, from, c.dir, true);
+        const PushTransition transition = pushTransition(board.groundLayer, from, c.dir, PushMode::CursorFollows);
         EXPECT_TRUE(transition.trace.legs.empty()) << c.name;
         EXPECT_EQ(transition.after, from) << c.name;
     }
@@ -74,8 +75,50 @@ TEST(PushTransition, TheTurnCountStopsAt999)
     const Board board = boardFromRows(ThroughArrows);
     for (const uint16_t turns : {997, 998, 999}) {
         const PushTransition transition =
-            pushTransition(board.groundLayer, startOf(board, {5, 2}, turns), DirLeft, false);
+            pushTransition(board.groundLayer, startOf(board, {5, 2}, turns), DirLeft, PushMode::CursorStays);
         EXPECT_EQ(transition.after.turnCount, MaxTurnCount) << "from " << turns;
+    }
+}
+
+// The positions a slide shows: one per cell entered, the count raised as each leg begins and
+// held at the cap, a following cursor on the block; the last is the push's own result.
+TEST(PushTransition, ThePositionsAlongTheLegsEndInTheResult)
+{
+    const Board board = boardFromRows(ThroughArrows);
+    const struct {
+        const char* name;
+        PushMode mode;
+        uint16_t turnsBefore;
+        std::vector<uint16_t> turnsShown;
+    } cases[] = {
+        {"cursor stays", PushMode::CursorStays, 7, {8, 8, 8, 9, 9, 9, 9, 10, 10, 10}},
+        {"cursor follows", PushMode::CursorFollows, 7, {8, 8, 8, 9, 9, 9, 9, 10, 10, 10}},
+        {"at the cap", PushMode::CursorFollows, 998, {999, 999, 999, 999, 999, 999, 999, 999, 999, 999}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelPosition from = startOf(board, {5, 2}, c.turnsBefore);
+        const PushTransition transition = pushTransition(board.groundLayer, from, DirLeft, c.mode);
+        std::vector<LevelPosition> shown;
+        const LevelPosition end = walkPositions(from, transition.trace, c.mode,
+                                                [&shown](const LevelPosition& p) { shown.push_back(p); });
+        ASSERT_EQ(shown.size(), c.turnsShown.size());
+        EXPECT_EQ(end, transition.after);
+        EXPECT_EQ(shown.back(), transition.after);
+        std::vector<int> entered;
+        for (const PushLeg& leg : transition.trace.legs)
+            entered.insert(entered.end(), leg.cells.begin(), leg.cells.end());
+        int previous = cellIndex(5, 2);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int cell = entered[i];
+            EXPECT_EQ(shown[i].blockLayer[cell], RedBlock) << "step " << i;
+            EXPECT_EQ(shown[i].blockLayer[previous], Empty) << "step " << i;
+            EXPECT_EQ(shown[i].turnCount, c.turnsShown[i]) << "step " << i;
+            const Cursor expected = c.mode == PushMode::CursorFollows ? Cursor{cellColumn(cell), cellRow(cell)}
+                                                                      : Cursor{5, 2};
+            EXPECT_EQ(shown[i].cursor, expected) << "step " << i;
+            previous = cell;
+        }
     }
 }
 
