@@ -105,7 +105,8 @@ LevelProof proveLevel(const PackLevel& level, const SolverLimits& limits, const 
     proof.least = result.par;
     proof.statesStored = result.statesStored;
     if (result.status == SolveStatus::Unsolvable)
-        proof.faults.push_back("unsolvable: no sequence of pushes solves the level, so a player who reaches it is stuck there");
+        proof.faults.push_back(
+            "unsolvable: no sequence of pushes solves the level, so a player who reaches it is stuck there");
     else if (result.status == SolveStatus::Solved && level.par && *level.par != result.par)
         proof.faults.push_back("Par: says " + std::to_string(*level.par) + ", but the level is solved in " +
                                countOf(result.par, "turn") + ": Par: must be the least");

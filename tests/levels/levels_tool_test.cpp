@@ -128,6 +128,10 @@ std::string changed(const std::vector<std::pair<std::string, std::string>>& repl
 
 // Without its blue block, Stopper's red block slides past its ball whatever the player does.
 const std::pair<std::string, std::string> NoStopper = {"#.......B.....#", "#.............#"};
+// Corridor's block a cell further in, with a stored solution of two turns that replays, where
+// one push right takes one turn.
+const std::vector<std::pair<std::string, std::string>> ParAboveTheLeast = {
+    {"Title: Corridor\n", "Title: Corridor\nPar: 2\nSolution: 2,1,L 1,1,R\n"}, {"#R...r#", "#.R..r#"}};
 
 TEST_F(LevelsTool, CheckReportsLevelFaultsAndPasses)
 {
@@ -144,9 +148,7 @@ TEST_F(LevelsTool, CheckReportsLevelFaultsAndPasses)
         {"solution shorter than Par:", changed({{"Title: Corridor\n", "Title: Corridor\nPar: 2\nSolution: 1,1,R\n"}}),
          "wrong.txt:4: level 1: Solution: takes 1 turn, Par: says 2\n"
          "wrong.txt:4: level 1: Par: says 2, but the level is solved in 1 turn: Par: must be the least\n"},
-        // The stored solution replays in exactly Par: turns, but one turn solves the level.
-        {"Par: above the least", changed({{"Title: Corridor\n", "Title: Corridor\nPar: 2\nSolution: 2,1,L 1,1,R\n"},
-                                          {"#R...r#", "#.R..r#"}}),
+        {"Par: above the least", changed(ParAboveTheLeast),
          "wrong.txt:4: level 1: Par: says 2, but the level is solved in 1 turn: Par: must be the least\n"},
         {"unsolvable level", changed({NoStopper}),
          "wrong.txt:22: level 2: unsolvable: no sequence of pushes solves the level, so a player who reaches it is "
@@ -315,10 +317,10 @@ TEST_F(LevelsTool, CompileRefusesAPackThatCheckFaults)
         std::string fault;
     } cases[] = {
         {"unsolvable level", changed({NoStopper}), "bad.txt:22: level 2: unsolvable: no sequence of pushes"},
-        {"Par: above the least",
-         changed({{"Title: Corridor\n", "Title: Corridor\nPar: 2\nSolution: 2,1,L 1,1,R\n"}, {"#R...r#", "#.R..r#"}}),
+        {"Par: above the least", changed(ParAboveTheLeast),
          "bad.txt:4: level 1: Par: says 2, but the level is solved in 1 turn: Par: must be the least"},
-        {"a stored solution that does not solve", changed({{"Title: Corridor\n", "Title: Corridor\nPar: 1\nSolution: 1,1,D\n"}}),
+        {"a stored solution that does not solve",
+         changed({{"Title: Corridor\n", "Title: Corridor\nPar: 1\nSolution: 1,1,D\n"}}),
          "bad.txt:4: level 1: Solution: push 1 (1,1,D) moves nothing"},
         {"undeclared variants in the pack", TwoLevels +
          "\nTitle: Corridor Again\n" + TwoLevels.substr(TwoLevels.find("Title: Corridor\n") + 16, 16 * 15),

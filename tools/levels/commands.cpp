@@ -7,10 +7,10 @@
 #include "data/files.h"
 
 const std::vector<Command> Commands = {
-    {"compile", "compile PACK.txt [-o PACK.lpk]",
+    {"compile", "compile PACK.txt [OPTIONS]",
      "turn a text pack that check passes into the level pack file the\n"
-     "game reads (default: the same name ending in .lpk) and its par file\n"
-     "beside it (.par)",
+     "game reads (default: the same name ending in .lpk), and write the\n"
+     "proven pars beside it (the same name ending in .par)",
      CompileHelp, runCompile},
     {"decompile", "decompile PACK.lpk [-o FILE]", "write a level pack file as text (default: standard output)",
      DecompileHelp, runDecompile},

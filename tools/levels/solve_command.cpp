@@ -92,7 +92,8 @@ std::string solvedLine(size_t n, const SolveResult& result)
 void explainUnsolved(const SolveOptions& options, size_t n, const SolveResult& result)
 {
     if (result.status == SolveStatus::Unsolvable)
-        std::fprintf(stderr, "%s: level %zu: unsolvable: no sequence of pushes solves it\n", options.path.c_str(), n + 1);
+        std::fprintf(stderr, "%s: level %zu: unsolvable: no sequence of pushes solves it\n", options.path.c_str(),
+                     n + 1);
     else if (result.status == SolveStatus::Unknown)
         std::fprintf(stderr, "%s: level %zu: unknown: the search stopped at its limit (%s); raise --max-states or "
                      "--max-memory to settle it\n", options.path.c_str(), n + 1,
