@@ -1,6 +1,9 @@
 # The level packs we ship: every pack named in levels/packs.order is compiled from
-# levels/NAME.txt into the run directory's kubrill/NAME.lpk, and packs.list names
-# them in that order, which is the order the title menu offers them in.
+# levels/NAME.txt into the run directory's kubrill/NAME.lpk, with its proven pars
+# beside it in kubrill/NAME.par, and packs.list names them in that order, which is
+# the order the title menu offers them in. compile checks each pack as check does,
+# the solver included, so a pack with an unsolvable level or a wrong Par: stops the
+# build with the level and the reason.
 set(GLISSADE_LEVELS_DIR "${CMAKE_CURRENT_SOURCE_DIR}/levels")
 set(GLISSADE_PACK_ORDER "${GLISSADE_LEVELS_DIR}/packs.order")
 set(GLISSADE_PACK_LIST "${GLISSADE_RUN_DIR}/kubrill/packs.list")
@@ -41,14 +44,15 @@ foreach(name IN LISTS GLISSADE_PACK_NAMES)
 
   set(source "${GLISSADE_LEVELS_DIR}/${name}.txt")
   set(output "${GLISSADE_RUN_DIR}/kubrill/${name}.lpk")
+  set(pars "${GLISSADE_RUN_DIR}/kubrill/${name}.par")
   add_custom_command(
-    OUTPUT "${output}"
+    OUTPUT "${output}" "${pars}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${GLISSADE_RUN_DIR}/kubrill"
-    COMMAND ${levels_tool} compile "${source}" -o "${output}"
+    COMMAND ${levels_tool} compile "${source}" -o "${output}" --pars "${pars}" --quiet
     DEPENDS "${source}" ${levels_tool}
-    COMMENT "Compiling level pack levels/${name}.txt"
+    COMMENT "Checking and compiling level pack levels/${name}.txt"
     VERBATIM)
-  list(APPEND pack_files "${output}")
+  list(APPEND pack_files "${output}" "${pars}")
   string(APPEND pack_list_text "${name}\n")
 endforeach()
 

@@ -5,7 +5,7 @@
 #   /usr/games/glissade-levels               the level tool
 #   /usr/lib/games/glissade/glissade         the game itself, kept off the PATH: it needs a prepared
 #                                            working folder, which only the launcher makes
-#   /usr/share/games/glissade/kubrill/       the shipped packs and packs.list
+#   /usr/share/games/glissade/kubrill/       the shipped packs, their par files and packs.list
 #   /usr/share/games/glissade/player-folder.sh  the rules of the player's folder, sourced by the
 #                                            launcher (a console bundle's launcher uses them too)
 #   /usr/share/applications, icons/hicolor   the menu entry and its icons
@@ -26,7 +26,7 @@ install(PROGRAMS "${packaging_build}/glissade" DESTINATION games)
 
 set(installed_packs "")
 foreach(name IN LISTS GLISSADE_PACK_NAMES)
-  list(APPEND installed_packs "${GLISSADE_RUN_DIR}/kubrill/${name}.lpk")
+  list(APPEND installed_packs "${GLISSADE_RUN_DIR}/kubrill/${name}.lpk" "${GLISSADE_RUN_DIR}/kubrill/${name}.par")
 endforeach()
 install(FILES ${installed_packs} "${GLISSADE_PACK_LIST}" DESTINATION share/games/glissade/kubrill)
 install(FILES "${packaging_source}/player-folder.sh" DESTINATION share/games/glissade)

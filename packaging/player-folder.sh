@@ -4,9 +4,10 @@
 # its folder is read-only. The game reads kubrill/ (its pack list, the level packs and the
 # records) and VeraBd.ttf from its working folder and writes the records there, so it runs in
 # $XDG_DATA_HOME/glissade (by default ~/.local/share/glissade), which holds
-#   kubrill/NAME.lpk, kubrill/packs.list  symbolic links to the shipped packs and pack list,
-#                                         so that an upgrade brings new packs and levels;
-#                                         links to packs no longer shipped are removed
+#   kubrill/NAME.lpk, kubrill/NAME.par,   symbolic links to the shipped packs, their par files
+#   kubrill/packs.list                    and the pack list, so that an upgrade brings new
+#                                         packs, levels and pars; links to packs and par
+#                                         files no longer shipped are removed
 #   VeraBd.ttf                            a symbolic link to the font
 # Anything else is the player's and left as it is: the records (*.scd), and a pack list,
 # pack or font put in place of such a link, as a file or as a link to somewhere else.
@@ -55,13 +56,13 @@ link_to() {
 
 # Each step says whether it failed: this runs as a condition, where set -e does not act.
 link_shipped_files() {
-    for pack in "$shipped"/*.lpk; do
+    for pack in "$shipped"/*.lpk "$shipped"/*.par; do
         [ -f "$pack" ] || continue
         link_to "$pack" "$folder/kubrill/${pack##*/}" || return 1
     done
     link_to "$shipped/packs.list" "$folder/kubrill/packs.list" || return 1
-    # A pack taken out by an upgrade leaves a link to nothing: it goes, and nothing else does.
-    for link in "$folder"/kubrill/*.lpk; do
+    # A pack or par file taken out by an upgrade leaves a link to nothing: it goes, and nothing else does.
+    for link in "$folder"/kubrill/*.lpk "$folder"/kubrill/*.par; do
         if [ -L "$link" ] && [ ! -e "$link" ] && made_here "$link"; then
             rm -f -- "$link" || return 1
         fi

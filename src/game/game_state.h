@@ -26,6 +26,7 @@ struct GameState {
     int32_t levelCount = 0;
     int32_t levelIndex = 0;
     RecordTable recordTable;  // always levelCount entries
+    std::vector<uint16_t> parTable;  // always levelCount entries, 0 where the par is unknown
 
     // Screen and artwork.
     SDL_Surface* display = nullptr;
@@ -42,6 +43,8 @@ extern GameState game;
 // The record of a level of the open pack, 0 (none) for any index outside the table.
 uint16_t recordOf(int32_t level);
 void setRecord(int32_t level, uint16_t turns);
+// The proven par of a level of the open pack, 0 when unknown or for any index outside the table.
+uint16_t parOf(int32_t level);
 
 // Puts the game back to its program-start state, closing an open pack file.
 // Used by the tests, which run many scenarios in one process.

@@ -7,6 +7,7 @@
 #include "core/level_in_play.h"
 #include "data/level_pack.h"
 #include "data/pack_list.h"
+#include "data/pars.h"
 #include "data/records.h"
 #include "game/game_state.h"
 #include "game/screens.h"
@@ -63,6 +64,7 @@ bool preparePack(PackStart start)
         return false;
     game.levelCount = levelCountOfFile(game.packFile);
     game.recordTable = readRecordsFile(game.recordsPath, game.levelCount);
+    game.parTable = readParsFile(parsFilePath(name), game.levelCount);
     if (start == PackStart::FirstWithoutRecord) {
         const int level = firstLevelWithoutRecord();
         if (level >= 0)

@@ -10,11 +10,6 @@ namespace {
 
 const char* const ColourNames[4] = {"red", "blue", "green", "yellow"};
 
-std::string plural(int count, const std::string& word)
-{
-    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
-
 }  // namespace
 
 std::vector<std::string> structureFaults(const PackLevel& level)
@@ -38,8 +33,8 @@ std::vector<std::string> structureFaults(const PackLevel& level)
     }
     for (int colour = 0; colour < 4; ++colour)
         if (balls[colour] > blocks[colour])
-            faults.push_back(plural(balls[colour], std::string(ColourNames[colour]) + " ball") + " but only " +
-                             plural(blocks[colour], std::string(ColourNames[colour]) + " block"));
+            faults.push_back(countOf(balls[colour], std::string(ColourNames[colour]) + " ball") + " but only " +
+                             countOf(blocks[colour], std::string(ColourNames[colour]) + " block"));
     if (isSolvedBoard(startBoard(level.cells)))
         faults.push_back("the level is already solved at its start");
     return faults;
@@ -97,7 +92,25 @@ std::vector<std::string> solutionFaults(const PackLevel& level)
     else if (!replay.solved)
         faults.push_back("Solution: does not solve the level");
     else if (replay.turns != *level.par)
-        faults.push_back("Solution: takes " + plural(replay.turns, "turn") + ", Par: says " +
+        faults.push_back("Solution: takes " + countOf(replay.turns, "turn") + ", Par: says " +
                          std::to_string(*level.par));
     return faults;
+}
+
+LevelProof proveLevel(const PackLevel& level, const SolverLimits& limits, const ProgressReport& progress)
+{
+    LevelProof proof;
+    const SolveResult result = solveLevel(level.cells, limits, progress);
+    proof.status = result.status;
+    proof.least = result.par;
+    proof.statesStored = result.statesStored;
+    if (result.status == SolveStatus::Unsolvable)
+        proof.faults.push_back(
+            "unsolvable: no sequence of pushes solves the level, so a player who reaches it is stuck there");
+    else if (result.status == SolveStatus::Solved && level.par && *level.par != result.par)
+        proof.faults.push_back("Par: says " + std::to_string(*level.par) + ", but the level is solved in " +
+                               countOf(result.par, "turn") + ": Par: must be the least");
+    else if (result.status == SolveStatus::Solved && level.par && solutionFaults(level).empty())
+        proof.provenPar = static_cast<uint16_t>(result.par);
+    return proof;
 }

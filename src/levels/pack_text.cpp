@@ -151,16 +151,34 @@ private:
         sawHeader_ = true;
     }
 
+    // How many lines at the start of the paragraph are Pack: or Author: lines.
+    static size_t leadingHeaderLines(const Paragraph& paragraph)
+    {
+        size_t count = 0;
+        std::string key, value;
+        while (count < paragraph.lines.size() && splitKeyLine(paragraph.lines[count].second, key, value) &&
+               (key == "Pack" || key == "Author"))
+            ++count;
+        return count;
+    }
+
     void readLevel(const Paragraph& paragraph)
     {
-        sawLevel_ = true;
         PackLevel level;
         level.firstLine = paragraph.lines.front().first;
         bool hasTitle = false;
         int rows = 0;
         int lastRowLine = level.firstLine;
         std::map<std::string, int> seen;
-        for (const auto& [number, text] : paragraph.lines) {
+        // The first paragraph opening with Pack: or Author: and going on into a level is a pack
+        // header run into the first level: the fault is the missing blank line, not the keys.
+        const size_t headerLines = sawLevel_ || sawHeader_ ? 0 : leadingHeaderLines(paragraph);
+        if (headerLines > 0)
+            fail(paragraph.lines[headerLines].first, 1,
+                 "a blank line must separate the pack header (Pack:, Author:) from the first level");
+        sawLevel_ = true;
+        for (size_t i = headerLines; i < paragraph.lines.size(); ++i) {
+            const auto& [number, text] = paragraph.lines[i];
             std::string key, value;
             if (splitKeyLine(text, key, value)) {
                 if (rows > 0) {
@@ -204,8 +222,7 @@ private:
         if (!hasTitle && !seen.count("Title"))
             fail(level.firstLine, 1, "level has no Title:");
         if (rows < RowCount)
-            fail(lastRowLine, 1,
-                 "level has " + std::to_string(rows) + " board row" + (rows == 1 ? "" : "s") + ", it needs 15");
+            fail(lastRowLine, 1, "level has " + countOf(rows, "board row") + ", it needs 15");
         out_.pack.levels.push_back(level);
     }
 
@@ -284,7 +301,7 @@ private:
         }
         if (text.size() != static_cast<size_t>(BoardSize))
             fail(line, static_cast<int>(std::min<size_t>(text.size(), BoardSize)) + 1,
-                 "board row has " + std::to_string(text.size()) + " characters, it needs 15");
+                 "board row has " + countOf(static_cast<long long>(text.size()), "character") + ", it needs 15");
     }
 
     std::string path_;
@@ -364,8 +381,9 @@ LoadedPack parseBinaryPack(const std::string& path, const std::vector<uint8_t>& 
     }
     if (bytes.size() % LevelRecordSize != 0)
         out.errors.push_back(FormatError{path, 0, 0,
-                                         std::to_string(bytes.size() % LevelRecordSize) +
-                                             " bytes at the end are no complete level record (a record is 241 bytes)"});
+                                         countOf(static_cast<long long>(bytes.size() % LevelRecordSize), "byte") +
+                                             " at the end " + (bytes.size() % LevelRecordSize == 1 ? "is" : "are") +
+                                             " no complete level record (a record is 241 bytes)"});
     if (count == 0)
         out.errors.push_back(FormatError{path, 0, 0, "the pack holds no level"});
     return out;
@@ -399,6 +417,11 @@ std::vector<uint8_t> compilePack(const LevelPack& pack)
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     return bytes;
+}
+
+std::string countOf(long long count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::string latin1ToUtf8(const std::string& latin1)

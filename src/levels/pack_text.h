@@ -77,5 +77,8 @@ struct SolutionUpdate {
 std::string rewriteSolutions(const LevelPack& pack, const std::vector<SolutionUpdate>& updates);
 
 
+// A count with its noun in agreement: "1 cell", "2 cells", "0 cells".
+std::string countOf(long long count, const std::string& noun);
+
 // Latin-1 bytes to UTF-8 and back; fromUtf8 fails on bad UTF-8 or a character above U+00FF.
 std::string latin1ToUtf8(const std::string& latin1);

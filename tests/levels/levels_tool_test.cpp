@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/target_program.h"
 
@@ -115,6 +117,22 @@ TEST_F(LevelsTool, FaultsGiveStatusOneAndNameTheirPlace)
     EXPECT_EQ(decompiled.err, "odd.lpk: level 1: cell byte 99 at column 3, row 2 is no cell code\n");
 }
 
+// TwoLevels with one change: each text is replaced by another.
+std::string changed(const std::vector<std::pair<std::string, std::string>>& replacements)
+{
+    std::string text = TwoLevels;
+    for (const auto& [from, to] : replacements)
+        text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// Without its blue block, Stopper's red block slides past its ball whatever the player does.
+const std::pair<std::string, std::string> NoStopper = {"#.......B.....#", "#.............#"};
+// Corridor's block a cell further in, with a stored solution of two turns that replays, where
+// one push right takes one turn.
+const std::vector<std::pair<std::string, std::string>> ParAboveTheLeast = {
+    {"Title: Corridor\n", "Title: Corridor\nPar: 2\nSolution: 2,1,L 1,1,R\n"}, {"#R...r#", "#.R..r#"}};
+
 TEST_F(LevelsTool, CheckReportsLevelFaultsAndPasses)
 {
     write("pack.txt", TwoLevels);
@@ -122,12 +140,54 @@ TEST_F(LevelsTool, CheckReportsLevelFaultsAndPasses)
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.out, "pack.txt: 2 levels, no faults\nvariants: 0 undeclared pairs, 0 declared\n");
 
-    std::string wrong = TwoLevels;
-    wrong.replace(wrong.find("Title: Corridor\n"), 16, "Title: Corridor\nPar: 2\nSolution: 1,1,R\n");
-    write("wrong.txt", wrong);
-    const ToolRun result = run("check wrong.txt");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "wrong.txt:4: level 1: Solution: takes 1 turn, Par: says 2\n");
+    const struct {
+        const char* name;
+        std::string pack;
+        std::string faults;  // standard error, whole
+    } cases[] = {
+        {"solution shorter than Par:", changed({{"Title: Corridor\n", "Title: Corridor\nPar: 2\nSolution: 1,1,R\n"}}),
+         "wrong.txt:4: level 1: Solution: takes 1 turn, Par: says 2\n"
+         "wrong.txt:4: level 1: Par: says 2, but the level is solved in 1 turn: Par: must be the least\n"},
+        {"Par: above the least", changed(ParAboveTheLeast),
+         "wrong.txt:4: level 1: Par: says 2, but the level is solved in 1 turn: Par: must be the least\n"},
+        {"unsolvable level", changed({NoStopper}),
+         "wrong.txt:22: level 2: unsolvable: no sequence of pushes solves the level, so a player who reaches it is "
+         "stuck there\n"},
+        {"unsolvable level with a Par:", changed({NoStopper, {"Title: Stopper\n", "Title: Stopper\nPar: 2\n"}}),
+         "wrong.txt:22: level 2: Par: without a Solution: that shows it\n"
+         "wrong.txt:22: level 2: unsolvable: no sequence of pushes solves the level, so a player who reaches it is "
+         "stuck there\n"},
+    };
+    for (const auto& c : cases) {
+        write("wrong.txt", c.pack);
+        const ToolRun result = run("check wrong.txt");
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.err, c.faults) << c.name;
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "wrong.txt: " +
+                  std::string(c.faults.find('\n') + 1 == c.faults.size() ? "1 fault" : "2 faults"))
+            << c.name;
+    }
+}
+
+TEST_F(LevelsTool, CheckWarnsOfALevelTheSolverCannotSettle)
+{
+    write("pack.txt", TwoLevels);
+    const ToolRun limited = run("check pack.txt --max-states 3");
+    EXPECT_EQ(limited.status, 0) << "a warning is no fault";
+    EXPECT_EQ(limited.out, "pack.txt: 2 levels, no faults, 1 warning\nvariants: 0 undeclared pairs, 0 declared\n");
+    EXPECT_EQ(limited.err, "pack.txt:22: level 2: warning: the solver reached its limit of 3 positions (--max-states) "
+                           "before it settled the level: it may be unsolvable, and no par is proven for it; raise "
+                           "--max-states to settle it\n");
+
+    // A level pack file has no Par: lines, but an unsolvable level in it is a fault all the same.
+    ASSERT_EQ(run("compile pack.txt").status, 0);
+    std::string lpk = read("pack.lpk");
+    lpk[241 + 16 + 8 + 15 * 1] = 0;  // Stopper's blue block, at column 8, row 1
+    write("lonely.lpk", lpk);
+    const ToolRun lonely = run("check lonely.lpk");
+    EXPECT_EQ(lonely.status, 1);
+    EXPECT_EQ(lonely.err, "lonely.lpk: level 2: unsolvable: no sequence of pushes solves the level, so a player who "
+                          "reaches it is stuck there\n");
 }
 
 TEST_F(LevelsTool, CheckReportsEveryUndeclaredPairOfVariantsAcrossThePacks)
@@ -189,12 +249,93 @@ TEST_F(LevelsTool, SolvePrintsLevelParMovesAndWriteStoresThem)
     EXPECT_EQ(run("solve pack.lpk --write").status, 2);  // a level pack file has no room for them
 }
 
-TEST_F(LevelsTool, SolveNamesUnsolvableLevels)
+TEST_F(LevelsTool, SolveFailsOnAnUnsolvableLevel)
 {
-    std::string lonely = TwoLevels;
-    lonely.replace(lonely.find("#.......B.....#"), 15, "#.............#");
+    const std::string lonely = changed({NoStopper});
     write("lonely.txt", lonely);
-    EXPECT_EQ(run("solve lonely.txt --level 2").out, "2 unsolvable\n");
+    const ToolRun result = run("solve lonely.txt");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "1 1 1.00 1,1,R\n2 unsolvable\n");
+    EXPECT_EQ(result.err, "lonely.txt: level 2: unsolvable: no sequence of pushes solves it\n");
+    EXPECT_EQ(run("solve lonely.txt --level 1").status, 0) << "the solvable level alone";
+
+    const ToolRun written = run("solve lonely.txt --write --quiet");
+    EXPECT_EQ(written.status, 1);
+    EXPECT_EQ(read("lonely.txt"), lonely) << "--write leaves a pack with an unsolvable level as it was";
+
+    // A level left unknown is named, but is no failure: the solver may settle it with more room.
+    write("pack.txt", TwoLevels);
+    const ToolRun limited = run("solve pack.txt --level 2 --max-states 3");
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_NE(limited.err.find("level 2: unknown"), std::string::npos) << limited.err;
+}
+
+// The build compiles each shipped pack with "compile SOURCE -o NAME.lpk --pars NAME.par --quiet"
+// (cmake/LevelPacks.cmake); these are that command's outcomes, so a pack that check faults stops
+// the build.
+TEST_F(LevelsTool, CompileWritesTheProvenParsBesideThePack)
+{
+    write("pack.txt", changed({{"Title: Corridor\n", "Title: Corridor\nPar: 1\nSolution: 1,1,R\n"}}));
+    const ToolRun built = run("compile pack.txt -o out.lpk --pars out.par --quiet");
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(built.err, "");
+    EXPECT_EQ(fs::file_size(path("out.lpk")), 2u * 241u);
+    // GPAR, version 1, two levels; Corridor's proven par 1, none for Stopper, which has no Par:.
+    EXPECT_EQ(read("out.par"), std::string("GPAR\x01\x02\x00\x01\x00\x00\x00", 11));
+
+    // By default the par file lies beside the level pack file, named after it.
+    ASSERT_EQ(run("compile pack.txt").status, 0);
+    EXPECT_EQ(read("pack.par"), read("out.par"));
+    ASSERT_EQ(run("compile pack.txt -o elsewhere.lpk").status, 0);
+    EXPECT_EQ(read("elsewhere.par"), read("out.par"));
+
+    // A level the solver cannot settle is compiled with a warning, and no par: it is unproven.
+    write("both.txt", changed({{"Title: Corridor\n", "Title: Corridor\nPar: 1\nSolution: 1,1,R\n"},
+                               {"Title: Stopper\n", "Title: Stopper\nPar: 2\nSolution: 8,1,D 1,7,R\n"}}));
+    ASSERT_EQ(run("compile both.txt").status, 0);
+    EXPECT_EQ(read("both.par"), std::string("GPAR\x01\x02\x00\x01\x00\x02\x00", 11));
+    const ToolRun limited = run("compile both.txt --max-states 3 --quiet");
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_NE(limited.err.find("both.txt:24: level 2: warning: the solver reached its limit of 3 positions "
+                               "(--max-states)"),
+              std::string::npos)
+        << limited.err;
+    EXPECT_EQ(read("both.par"), std::string("GPAR\x01\x02\x00\x01\x00\x00\x00", 11));
+
+    // The three files need three names.
+    EXPECT_EQ(run("compile pack.txt -o pack.par").status, 2);
+    EXPECT_EQ(run("compile pack.txt --pars pack.txt").status, 2);
+}
+
+TEST_F(LevelsTool, CompileRefusesAPackThatCheckFaults)
+{
+    write("out.lpk", "the last good pack");
+    write("out.par", "its pars");
+    const struct {
+        const char* name;
+        std::string pack;
+        std::string fault;
+    } cases[] = {
+        {"unsolvable level", changed({NoStopper}), "bad.txt:22: level 2: unsolvable: no sequence of pushes"},
+        {"Par: above the least", changed(ParAboveTheLeast),
+         "bad.txt:4: level 1: Par: says 2, but the level is solved in 1 turn: Par: must be the least"},
+        {"a stored solution that does not solve",
+         changed({{"Title: Corridor\n", "Title: Corridor\nPar: 1\nSolution: 1,1,D\n"}}),
+         "bad.txt:4: level 1: Solution: push 1 (1,1,D) moves nothing"},
+        {"undeclared variants in the pack", TwoLevels +
+         "\nTitle: Corridor Again\n" + TwoLevels.substr(TwoLevels.find("Title: Corridor\n") + 16, 16 * 15),
+         "are variants"},
+    };
+    for (const auto& c : cases) {
+        write("bad.txt", c.pack);
+        const ToolRun result = run("compile bad.txt -o out.lpk --pars out.par --quiet");
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_NE(result.err.find(c.fault), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find("glissade-levels: bad.txt: "), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(", nothing written\n"), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(read("out.lpk"), "the last good pack") << c.name;
+        EXPECT_EQ(read("out.par"), "its pars") << c.name;
+    }
 }
 
 TEST_F(LevelsTool, GenerateGivesLevelsThatPassTheChecks)

@@ -85,6 +85,7 @@ TEST(TextPack, FaultsNameFileLineAndColumn)
         {"tab in a row", levelText("Title: A\n", "R....\t.........") , "t.txt:2:6: unknown cell character byte 9"},
         {"row one short", shortRow, "t.txt:3:15: board row has 14 characters, it needs 15"},
         {"row one long", levelText("Title: A\n", "R..............."), "t.txt:2:16: board row has 16 characters, it needs 15"},
+        {"row of one character", levelText("Title: A\n", "R"), "t.txt:2:2: board row has 1 character, it needs 15"},
         {"fourteen rows", fourteenRows, "t.txt:15:1: level has 14 board rows, it needs 15"},
         {"sixteen rows", levelText("Title: A\n") + EmptyRow, "t.txt:17:1: more than 15 board rows in this level"},
         {"title of 17 characters", levelText("Title: ABCDEFGHIJKLMNOPQ\n"),
@@ -118,6 +119,13 @@ TEST(TextPack, FaultsNameFileLineAndColumn)
          "t.txt:18:1: Pack: belongs in the pack header, before the first level"},
         {"header key inside a level", levelText("Title: A\nAuthor: Me\n"),
          "t.txt:2:1: Author: belongs in the pack header, before the first level"},
+        // The header's own lines are where they belong: what is missing is the blank line after them.
+        {"header run into the first level", "Pack: P\nAuthor: Me\n" + levelText("Title: A\n"),
+         "t.txt:3:1: a blank line must separate the pack header (Pack:, Author:) from the first level"},
+        {"header run into the first level after a comment", "; pack\nPack: P\n; level one\n" + levelText("Title: A\n"),
+         "t.txt:4:1: a blank line must separate the pack header (Pack:, Author:) from the first level"},
+        {"header repeated, run into a level", "Pack: P\n\nPack: Q\n" + levelText("Title: A\n"),
+         "t.txt:3:1: Pack: belongs in the pack header, before the first level"},
         {"no level at all", "; only a comment\nPack: Empty\n", "t.txt: the pack holds no level"},
     };
     for (const BadInput& bad : cases) {
@@ -203,6 +211,9 @@ TEST(BinaryPack, PartialRecordsAndEmptyFilesAreFaults)
     ASSERT_EQ(partial.errors.size(), 1u);
     EXPECT_EQ(describeError(partial.errors[0]),
               "p.lpk: 100 bytes at the end are no complete level record (a record is 241 bytes)");
+    bytes.resize(bytes.size() - 99);
+    EXPECT_EQ(describeError(parseBinaryPack("p.lpk", bytes).errors.at(0)),
+              "p.lpk: 1 byte at the end is no complete level record (a record is 241 bytes)");
     const LoadedPack empty = parseBinaryPack("p.lpk", {});
     ASSERT_EQ(empty.errors.size(), 1u);
     EXPECT_EQ(empty.errors[0].message, "the pack holds no level");

@@ -1,5 +1,5 @@
 // The level packs we ship: every level sound, its stored solution replaying in exactly its par,
-// the run directory holding what the committed sources compile to, and every level its own puzzle.
+// the run directory holding what the committed sources compile to (packs and pars), and every level its own puzzle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/rule.h"
+#include "data/pars.h"
 #include "levels/pack_check.h"
 #include "levels/pack_text.h"
 #include "levels/solver.h"
@@ -151,6 +152,13 @@ TEST(ShippedLevelsTest, RunDirectoryHoldsTheCompiledSourcesAndThePackList)
         EXPECT_EQ(installed.size(), compiled.size()) << shipped.name;
         EXPECT_TRUE(installed == std::string(compiled.begin(), compiled.end()))
             << "kubrill/" << shipped.name << ".lpk differs from levels/" << shipped.name << ".txt compiled";
+        // Beside it, the par of every level as the game reads it: the shipped pars are all proven.
+        ParTable pars;
+        for (const PackLevel& level : shipped.pack.levels)
+            pars.push_back(static_cast<uint16_t>(level.par.value_or(0)));
+        const int32_t levelCount = static_cast<int32_t>(shipped.pack.levels.size());
+        EXPECT_EQ(readParsFile(RunDir + "/kubrill/" + shipped.name + ".par", levelCount), pars)
+            << "kubrill/" << shipped.name << ".par";
         expectedList += shipped.name + "\n";
     }
     EXPECT_EQ(readBytes(RunDir + "/kubrill/packs.list"), expectedList);

@@ -125,7 +125,7 @@ def contents(options):
         "usr/share/man/man6/glissade.6.gz": 0o644, "usr/share/man/man6/glissade-levels.6.gz": 0o644,
         SHIPPED + "/packs.list": 0o644, FOLDER_RULES: 0o644,
     }
-    expected.update({"%s/%s.lpk" % (SHIPPED, name): 0o644 for name in packs})
+    expected.update({"%s/%s.%s" % (SHIPPED, name, kind): 0o644 for name in packs for kind in ("lpk", "par")})
     expected.update({"usr/share/icons/hicolor/%dx%d/apps/glissade.png" % (n, n): 0o644 for n in ICON_SIZES})
     listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True).stdout
     seen = {}
@@ -158,11 +158,11 @@ def contents(options):
         with open(os.path.join(root, FOLDER_RULES), "rb") as a, \
                 open(os.path.join(options.source, "packaging", "player-folder.sh"), "rb") as b:
             check(a.read() == b.read(), "the installed player-folder.sh is not packaging/player-folder.sh")
-        for name in packs + ["packs.list"]:
-            with open(os.path.join(root, SHIPPED, name if name == "packs.list" else name + ".lpk"), "rb") as a, \
-                    open(os.path.join(options.run_dir, "kubrill", name if name == "packs.list" else name + ".lpk"),
-                         "rb") as b:
+        for name in [pack + ".lpk" for pack in packs] + [pack + ".par" for pack in packs] + ["packs.list"]:
+            with open(os.path.join(root, SHIPPED, name), "rb") as a, \
+                    open(os.path.join(options.run_dir, "kubrill", name), "rb") as b:
                 check(a.read() == b.read(), "the packaged %s is not the built one" % name)
+        level_tool(root)
         for n in ICON_SIZES:
             icon = os.path.join(root, "usr/share/icons/hicolor/%dx%d/apps/glissade.png" % (n, n))
             check(png_size(icon) == (n, n), "the %dx%d icon measures %dx%d" % ((n, n) + png_size(icon)))
@@ -189,6 +189,24 @@ def contents(options):
                   "the changelog's last entry is not version %s" % options.version)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def level_tool(root):
+    """glissade-levels lies beside the launcher, on the player's PATH, runs, and has its manual page."""
+    tool = os.path.join(root, "usr/games/glissade-levels")
+    check(os.path.dirname(tool) == os.path.dirname(os.path.join(root, LAUNCHER)),
+          "glissade-levels is not beside the launcher")
+    helped = subprocess.run([tool, "--help"], capture_output=True, text=True, timeout=60)
+    check(helped.returncode == 0 and helped.stdout.startswith("Usage: glissade-levels"),
+          "the installed glissade-levels --help: %d %r" % (helped.returncode, helped.stdout[:200]))
+    checked = subprocess.run([tool, "check", "--quiet", os.path.join(root, SHIPPED, "lessons.lpk")],
+                             capture_output=True, text=True, timeout=120)
+    check(checked.returncode == 0 and "no faults" in checked.stdout,
+          "the installed glissade-levels does not pass the installed lessons: %r %r" % (checked.stdout, checked.stderr))
+    with gzip.open(os.path.join(root, "usr/share/man/man6/glissade-levels.6.gz"), "rt") as f:
+        page = f.read()
+    check(page.startswith(".TH GLISSADE\\-LEVELS 6") and ".par" in page,
+          "the manual page of glissade-levels is not its own, or says nothing of the par file")
 
 
 def lintian(options):
@@ -318,6 +336,7 @@ def launcher_folder(options):
         os.remove(os.path.join(kubrill, "slopes.lpk"))
         os.symlink("/an/older/prefix/share/games/glissade/kubrill/slopes.lpk", os.path.join(kubrill, "slopes.lpk"))
         os.symlink(os.path.join(stand_in.shipped, "retired.lpk"), os.path.join(kubrill, "retired.lpk"))
+        os.symlink(os.path.join(stand_in.shipped, "retired.par"), os.path.join(kubrill, "retired.par"))
         os.symlink("/somewhere/of/the/players/own.lpk", os.path.join(kubrill, "own.lpk"))
         # The player's own version of a shipped pack, linked from elsewhere.
         own_glacier = os.path.join(home, "my-glacier.lpk")
@@ -337,6 +356,8 @@ def launcher_folder(options):
         check(os.readlink(os.path.join(kubrill, "slopes.lpk")) == os.path.join(stand_in.shipped, "slopes.lpk"),
               "a link to an older place was not renewed")
         check(not os.path.lexists(os.path.join(kubrill, "retired.lpk")), "the link to a pack no longer installed stayed")
+        check(not os.path.lexists(os.path.join(kubrill, "retired.par")),
+              "the link to a par file no longer installed stayed")
         check(os.path.islink(os.path.join(kubrill, "own.lpk")), "a link of the player's own was removed")
         check(os.readlink(os.path.join(kubrill, "glacier.lpk")) == own_glacier,
               "the player's link in place of a shipped pack was replaced")

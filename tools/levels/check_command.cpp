@@ -1,4 +1,4 @@
-// check: the faults of text and .lpk packs, level by level.
+// check: the faults of text and .lpk packs, level by level, with the solver's proof of each par.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,68 +9,139 @@
 #include "options.h"
 
 const char* const CheckHelp =
-    "Usage: glissade-levels check PACK...\n"
+    "Usage: glissade-levels check PACK... [--max-states N] [--max-memory MIB] [--quiet]\n"
     "\n"
     "Checks text or .lpk packs: every ball colour has enough blocks, no level is solved at its\n"
     "start, titles fit, and in text packs each Solution: replays to a solved board in exactly\n"
-    "Par: turns. Across all the text packs given, every pair of variants (one level laid on the\n"
-    "other by a shift, a turn or mirror and a renaming of colours, differing in at most 12 cells\n"
-    "and a fifth of the larger level's) is a fault, named with both levels and the cells that\n"
-    "differ, unless a Variant: line of one of the two declares it. Prints one line per pack and\n"
-    "one for the variants, and each fault on standard error.\n";
+    "Par: turns. The solver then searches every level: one that no pushes solve is a fault (the\n"
+    "game would be stuck there), and so is a Par: that is not the least number of turns. A level\n"
+    "the solver cannot settle within its limits is a warning: raise --max-states to settle it.\n"
+    "Across all the text packs given, every pair of variants (one level laid on the other by a\n"
+    "shift, a turn or mirror and a renaming of colours, differing in at most 12 cells and a fifth\n"
+    "of the larger level's) is a fault, named with both levels and the cells that differ, unless\n"
+    "a Variant: line of one of the two declares it. Prints one line per pack and one for the\n"
+    "variants, and each fault and warning on standard error. Exits with status 1 on any fault;\n"
+    "warnings alone leave it 0.\n"
+    "\n"
+    "Options:\n"
+    "  --max-states N    positions the solver may store for a level (default 5000000)\n"
+    "  --max-memory MIB  mebibytes the solver may use for a level (default 2048)\n"
+    "  --quiet           no progress messages on standard error\n";
 
 namespace {
 
-// The faults of one level, each printed with its place; returns how many.
-int checkLevel(const std::string& path, const LevelPack& pack, size_t n)
+struct CheckOptions {
+    std::vector<std::string> packs;
+    LimitOptions limits;
+    bool quiet = false;
+};
+
+bool parseCheck(const std::vector<std::string>& args, CheckOptions& options)
+{
+    std::vector<Option> table = limitOptions(options.limits);
+    table.push_back(quietOption(options.quiet));
+    if (!readOptions("check", args, table, &options.packs))
+        return false;
+    if (options.packs.empty()) {
+        usageError("check", "no pack given");
+        return false;
+    }
+    return true;
+}
+
+// "levels/lessons.txt:12: level 3" in a text pack, "kubrill/lessons.lpk: level 3" in a level pack file.
+std::string levelPlace(const LevelPack& pack, size_t n)
+{
+    const std::string line = pack.isText ? ":" + std::to_string(pack.levels[n].firstLine) : "";
+    return pack.path + line + ": level " + std::to_string(n + 1);
+}
+
+// Why the solver left a level unknown, naming the option that moves the limit.
+std::string unsettledWarning(const LevelProof& proof, const SolverLimits& limits)
+{
+    const std::string limit =
+        proof.statesStored >= limits.maxStates
+            ? "its limit of " + countOf(static_cast<long long>(limits.maxStates), "position") + " (--max-states)"
+            : "its memory limit (--max-memory) after " +
+                  countOf(static_cast<long long>(proof.statesStored), "position");
+    return "the solver reached " + limit +
+           " before it settled the level: it may be unsolvable, and no par is proven for it; raise --max-states "
+           "to settle it";
+}
+
+// The faults and warnings of level n, printed with its place.
+void checkLevel(const LevelPack& pack, size_t n, const CheckOptions& options, PackVerdict& verdict)
 {
     const PackLevel& level = pack.levels[n];
-    std::vector<std::string> found = structureFaults(level);
+    std::vector<std::string> faults = structureFaults(level);
+    const bool boardIsSound = faults.empty();
     if (pack.isText) {
         const std::vector<std::string> more = solutionFaults(level);
-        found.insert(found.end(), more.begin(), more.end());
+        faults.insert(faults.end(), more.begin(), more.end());
     }
-    for (const std::string& fault : found) {
-        if (pack.isText)
-            std::fprintf(stderr, "%s:%d: level %zu: %s\n", path.c_str(), level.firstLine, n + 1, fault.c_str());
-        else
-            std::fprintf(stderr, "%s: level %zu: %s\n", path.c_str(), n + 1, fault.c_str());
+    std::vector<std::string> warnings;
+    if (boardIsSound) {
+        const SolverLimits limits = options.limits.limits();
+        const LevelProof proof =
+            proveLevel(level, limits, searchProgress(n, std::chrono::steady_clock::now(), options.quiet));
+        faults.insert(faults.end(), proof.faults.begin(), proof.faults.end());
+        if (proof.status == SolveStatus::Unknown)
+            warnings.push_back(unsettledWarning(proof, limits));
+        verdict.pars[n] = proof.provenPar;
     }
-    return static_cast<int>(found.size());
+    const std::string place = levelPlace(pack, n);
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "%s: %s\n", place.c_str(), fault.c_str());
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "%s: warning: %s\n", place.c_str(), warning.c_str());
+    verdict.faults += static_cast<int>(faults.size());
+    verdict.warnings += static_cast<int>(warnings.size());
 }
 
 // Checks one pack and prints its line; returns its number of faults. A text pack that read
 // cleanly is added to textPacks, for the search for variants.
-int checkPack(const std::string& path, std::vector<LevelPack>& textPacks)
+int checkPack(const std::string& path, const CheckOptions& options, std::vector<LevelPack>& textPacks)
 {
     const LoadedPack loaded = loadPack(path);
-    int faults = static_cast<int>(loaded.errors.size());
     printFormatErrors(loaded.errors);
+    PackVerdict verdict;
     // A pack that did not read cleanly is not checked further: its levels are only half known.
-    const size_t checkedLevels = loaded.errors.empty() || !loaded.pack.isText ? loaded.pack.levels.size() : 0;
-    for (size_t n = 0; n < checkedLevels; ++n)
-        faults += checkLevel(path, loaded.pack, n);
-    if (faults == 0)
-        std::printf("%s: %zu level%s, no faults\n", path.c_str(), loaded.pack.levels.size(),
-                    loaded.pack.levels.size() == 1 ? "" : "s");
+    if (loaded.errors.empty() || !loaded.pack.isText)
+        verdict = checkLevels(loaded.pack, options.limits, options.quiet);
+    verdict.faults += static_cast<int>(loaded.errors.size());
+    const std::string warnings =
+        verdict.warnings > 0 ? ", " + countOf(verdict.warnings, "warning") : std::string();
+    if (verdict.faults == 0)
+        std::printf("%s: %s, no faults%s\n", path.c_str(),
+                    countOf(static_cast<long long>(loaded.pack.levels.size()), "level").c_str(), warnings.c_str());
     else
-        std::printf("%s: %d fault%s\n", path.c_str(), faults, faults == 1 ? "" : "s");
+        std::printf("%s: %s%s\n", path.c_str(), countOf(verdict.faults, "fault").c_str(), warnings.c_str());
     if (loaded.pack.isText && loaded.errors.empty())
         textPacks.push_back(loaded.pack);
-    return faults;
+    return verdict.faults;
 }
 
 std::string placeOfLevel(const LevelPack& pack, size_t index)
 {
-    const PackLevel& level = pack.levels[index];
-    return pack.path + ":" + std::to_string(level.firstLine) + ": level " + std::to_string(index + 1) + " \"" +
-           latin1ToUtf8(level.title) + "\"";
+    return levelPlace(pack, index) + " \"" + latin1ToUtf8(pack.levels[index].title) + "\"";
 }
 
-// Reports every pair of variants among the text packs' levels, and the faults of their Variant:
-// lines; returns the number of faults (undeclared pairs and bad declarations). Binary packs carry
-// no Variant: lines, and are the compiled form of text packs: they are left out.
-int checkVariants(const std::vector<LevelPack>& packs)
+}  // namespace
+
+PackVerdict checkLevels(const LevelPack& pack, const LimitOptions& limits, bool quiet)
+{
+    CheckOptions options;
+    options.limits = limits;
+    options.quiet = quiet;
+    PackVerdict verdict;
+    verdict.pars.assign(pack.levels.size(), 0);
+    for (size_t n = 0; n < pack.levels.size(); ++n)
+        checkLevel(pack, n, options, verdict);
+    return verdict;
+}
+
+// Binary packs carry no Variant: lines, and are the compiled form of text packs: they are left out.
+int checkVariants(const std::vector<LevelPack>& packs, bool listDeclared)
 {
     int faults = 0;
     for (const LevelPack& pack : packs)
@@ -82,35 +153,33 @@ int checkVariants(const std::vector<LevelPack>& packs)
     for (const PackVariantPair& pair : packVariantPairs(packs)) {
         const std::string both = placeOfLevel(packs[pair.first.pack], pair.first.level) + " and " +
                                  placeOfLevel(packs[pair.second.pack], pair.second.level);
-        const std::string cells = std::to_string(pair.differingCells) + " cell" + (pair.differingCells == 1 ? "" : "s");
+        const std::string cells =
+            countOf(pair.differingCells, "cell") + (pair.differingCells == 1 ? " differs" : " differ");
         if (pair.declared) {
-            std::printf("%s: a declared teaching pair, %s differ\n", both.c_str(), cells.c_str());
+            if (listDeclared)
+                std::printf("%s: a declared teaching pair, %s\n", both.c_str(), cells.c_str());
             ++declared;
         } else {
-            std::fprintf(stderr, "%s are variants: %s differ\n", both.c_str(), cells.c_str());
+            std::fprintf(stderr, "%s are variants: %s\n", both.c_str(), cells.c_str());
             ++faults;
         }
     }
-    if (!packs.empty())
-        std::printf("variants: %d undeclared pair%s, %d declared\n", faults, faults == 1 ? "" : "s", declared);
+    if (listDeclared && !packs.empty())
+        std::printf("variants: %s, %d declared\n", countOf(faults, "undeclared pair").c_str(), declared);
     return faults;
 }
 
-}  // namespace
-
 int runCheck(const std::vector<std::string>& args)
 {
-    std::vector<std::string> packs;
-    if (!readOptions("check", args, {}, &packs))
+    CheckOptions options;
+    if (!parseCheck(args, options))
         return ExitUsage;
-    if (packs.empty())
-        return usageError("check", "no pack given");
     int status = ExitOk;
     std::vector<LevelPack> textPacks;
-    for (const std::string& path : packs)
-        if (checkPack(path, textPacks) > 0)
+    for (const std::string& path : options.packs)
+        if (checkPack(path, options, textPacks) > 0)
             status = ExitFailed;
-    if (checkVariants(textPacks) > 0)
+    if (checkVariants(textPacks, true) > 0)
         status = ExitFailed;
     return status;
 }

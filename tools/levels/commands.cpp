@@ -1,21 +1,24 @@
 // The table of glissade-levels commands, and the helpers their files share.
 #include "commands.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "data/files.h"
 
 const std::vector<Command> Commands = {
-    {"compile", "compile PACK.txt [-o PACK.lpk]",
-     "turn a text pack into the level pack file the game reads\n"
-     "(default output: the same name ending in .lpk)",
+    {"compile", "compile PACK.txt [OPTIONS]",
+     "turn a text pack that check passes into the level pack file the\n"
+     "game reads (default: the same name ending in .lpk), and write the\n"
+     "proven pars beside it (the same name ending in .par)",
      CompileHelp, runCompile},
     {"decompile", "decompile PACK.lpk [-o FILE]", "write a level pack file as text (default: standard output)",
      DecompileHelp, runDecompile},
-    {"check", "check PACK...",
+    {"check", "check PACK... [OPTIONS]",
      "check text or .lpk packs: every ball colour has enough blocks,\n"
      "no level is solved at its start, titles fit, and in text packs\n"
      "each Solution: replays to a solved board in exactly Par: turns;\n"
+     "the solver proves every level solvable and each Par: the least;\n"
      "across the text packs, every pair of variants that no Variant:\n"
      "line declares is a fault (both levels, the cells that differ)",
      CheckHelp, runCheck},
@@ -73,4 +76,35 @@ bool writeOutput(const std::string& path, const std::string& text)
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+SolverLimits LimitOptions::limits() const
+{
+    SolverLimits limits;
+    limits.maxStates = maxStates;
+    // More than the address space holds is no limit; on a 32-bit build the shift would wrap.
+    if (mebibytes > 0)
+        limits.maxMemoryBytes = static_cast<unsigned long long>(mebibytes) > (SIZE_MAX >> 20)
+                                    ? SIZE_MAX
+                                    : static_cast<size_t>(mebibytes) << 20;
+    return limits;
+}
+
+std::vector<Option> limitOptions(LimitOptions& into)
+{
+    return {
+        numberOption("--max-states", 1, 4'000'000'000LL, into.maxStates),
+        numberOption("--max-memory", 1, 1'000'000, into.mebibytes),
+    };
+}
+
+ProgressReport searchProgress(size_t n, std::chrono::steady_clock::time_point start, bool quiet)
+{
+    if (quiet)
+        return {};
+    return [n, start](const SolveProgress& progress) {
+        std::fprintf(stderr, "level %zu: %s, %zu expanded, at least %s, %.0f s\n", n + 1,
+                     countOf(static_cast<long long>(progress.statesStored), "position").c_str(),
+                     progress.statesExpanded, countOf(progress.costBound, "turn").c_str(), secondsSince(start));
+    };
 }

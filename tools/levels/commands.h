@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/pars.h"
 #include "levels/pack_text.h"
+#include "levels/solver.h"
 #include "options.h"
 
 // One command: its name, the line the overview shows for it, its help and its run function,
@@ -55,3 +57,33 @@ bool onePack(const std::string& command, const std::vector<std::string>& packs, 
 bool writeOutput(const std::string& path, const std::string& text);
 
 double secondsSince(std::chrono::steady_clock::time_point start);
+
+// --max-states N and --max-memory MIB, as solve, check and compile take them: the rows of a
+// command's option table, and the solver's limits once they are read.
+struct LimitOptions {
+    size_t maxStates = SolverLimits{}.maxStates;
+    long long mebibytes = 0;  // 0: the solver's own default
+    SolverLimits limits() const;
+};
+std::vector<Option> limitOptions(LimitOptions& into);
+
+// Progress of a long search of level n (counted from 0) on standard error, about once a second;
+// nothing when quiet.
+ProgressReport searchProgress(size_t n, std::chrono::steady_clock::time_point start, bool quiet);
+
+// What check finds in one pack that read cleanly; compile refuses a pack with faults.
+struct PackVerdict {
+    int faults = 0;
+    int warnings = 0;
+    ParTable pars;  // one a level: its Par: where the solver proved it the least, else 0
+};
+
+// Checks each level of a pack: its structure, its stored solution (text packs), and with the
+// solver that it can be solved and that its Par: is the least. Prints each fault and warning on
+// standard error with the level's place.
+PackVerdict checkLevels(const LevelPack& pack, const LimitOptions& limits, bool quiet);
+
+// Reports every pair of variants among the text packs' levels that no Variant: line declares, and
+// the faults of their Variant: lines, on standard error; returns the number of faults. With
+// listDeclared, also prints the declared pairs and a summary line on standard output.
+int checkVariants(const std::vector<LevelPack>& packs, bool listDeclared);

@@ -100,13 +100,13 @@ Generated generateLevels(const GenerateOptions& options)
         const auto now = std::chrono::steady_clock::now();
         if (!options.quiet && now - lastReport >= std::chrono::seconds(1)) {
             lastReport = now;
-            std::fprintf(stderr, "generate: %lld candidates tried, %zu of %lld kept, %.0f s\n", out.tried + 1,
-                         kept.size(), options.count, secondsSince(start));
+            std::fprintf(stderr, "generate: %s tried, %zu of %lld kept, %.0f s\n",
+                         countOf(out.tried + 1, "candidate").c_str(), kept.size(), options.count, secondsSince(start));
         }
     }
     if (!options.quiet)
-        std::fprintf(stderr, "generate: %lld candidates tried, %zu kept, %.1f s\n", out.tried, kept.size(),
-                     secondsSince(start));
+        std::fprintf(stderr, "generate: %s tried, %zu kept, %.1f s\n", countOf(out.tried, "candidate").c_str(),
+                     kept.size(), secondsSince(start));
     return out;
 }
 

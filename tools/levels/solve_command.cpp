@@ -26,7 +26,10 @@ const char* const SolveHelp =
     "                    (other lines stay as they are; the file is replaced only when all went well)\n"
     "  --max-states N    give up on a level (unknown) after N positions (default 5000000)\n"
     "  --max-memory MIB  give up on a level (unknown) before its search uses MIB mebibytes (default 2048)\n"
-    "  --quiet           no progress messages on standard error\n";
+    "  --quiet           no progress messages on standard error\n"
+    "\n"
+    "Exits with status 1 when a level is unsolvable: a player who reached it would be stuck there.\n"
+    "A level left unknown is named on standard error but is no failure; check warns of it too.\n";
 
 namespace {
 
@@ -35,20 +38,19 @@ struct SolveOptions {
     long long onlyLevel = 0;  // 0: every level
     bool write = false;
     bool quiet = false;
-    SolverLimits limits;
+    LimitOptions limits;
 };
 
 bool parseSolve(const std::vector<std::string>& args, SolveOptions& options)
 {
-    long long mebibytes = 0;
     std::vector<std::string> packs;
-    const std::vector<Option> table = {
+    std::vector<Option> table = {
         numberOption("--level", 1, 1'000'000, options.onlyLevel),
         flagOption("--write", options.write),
-        numberOption("--max-states", 1, 4'000'000'000LL, options.limits.maxStates),
-        numberOption("--max-memory", 1, 1'000'000, mebibytes),
         quietOption(options.quiet),
     };
+    for (Option& option : limitOptions(options.limits))
+        table.push_back(std::move(option));
     if (!readOptions("solve", args, table, &packs))
         return false;
     if (!onePack("solve", packs, options.path))
@@ -57,11 +59,6 @@ bool parseSolve(const std::vector<std::string>& args, SolveOptions& options)
         usageError("solve", "--write stores Par: and Solution: in text packs only");
         return false;
     }
-    // More than the address space holds is no limit; on a 32-bit build the shift would wrap.
-    if (mebibytes > 0)
-        options.limits.maxMemoryBytes = static_cast<unsigned long long>(mebibytes) > (SIZE_MAX >> 20)
-                                            ? SIZE_MAX
-                                            : static_cast<size_t>(mebibytes) << 20;
     return true;
 }
 
@@ -91,17 +88,23 @@ std::string solvedLine(size_t n, const SolveResult& result)
     return line;
 }
 
+// What the pack's author must hear of a level that did not solve, whatever --quiet says.
+void explainUnsolved(const SolveOptions& options, size_t n, const SolveResult& result)
+{
+    if (result.status == SolveStatus::Unsolvable)
+        std::fprintf(stderr, "%s: level %zu: unsolvable: no sequence of pushes solves it\n", options.path.c_str(),
+                     n + 1);
+    else if (result.status == SolveStatus::Unknown)
+        std::fprintf(stderr, "%s: level %zu: unknown: the search stopped at its limit (%s); raise --max-states or "
+                     "--max-memory to settle it\n", options.path.c_str(), n + 1,
+                     countOf(static_cast<long long>(result.statesStored), "position").c_str());
+}
+
 // Solves level n with progress on standard error; false when the solver's answer does not replay.
 bool solveOne(const PackLevel& level, size_t n, const SolveOptions& options, SolveResult& result)
 {
     const auto start = std::chrono::steady_clock::now();
-    ProgressReport report;
-    if (!options.quiet)
-        report = [&](const SolveProgress& progress) {
-            std::fprintf(stderr, "level %zu: %zu positions, %zu expanded, at least %d turns, %.0f s\n", n + 1,
-                         progress.statesStored, progress.statesExpanded, progress.costBound, secondsSince(start));
-        };
-    result = solveLevel(level.cells, options.limits, report);
+    result = solveLevel(level.cells, options.limits.limits(), searchProgress(n, start, options.quiet));
     if (result.status == SolveStatus::Solved && !confirmSolution(level.cells, result)) {
         std::fprintf(stderr, "glissade-levels: level %zu: the solution found does not replay; please report this\n",
                      n + 1);
@@ -110,8 +113,9 @@ bool solveOne(const PackLevel& level, size_t n, const SolveOptions& options, Sol
     std::printf("%s\n", solvedLine(n, result).c_str());
     std::fflush(stdout);
     if (!options.quiet && secondsSince(start) >= 1.0)
-        std::fprintf(stderr, "level %zu: %s after %zu positions, %.1f s\n", n + 1, parText(result).c_str(),
-                     result.statesStored, secondsSince(start));
+        std::fprintf(stderr, "level %zu: %s after %s, %.1f s\n", n + 1, parText(result).c_str(),
+                     countOf(static_cast<long long>(result.statesStored), "position").c_str(), secondsSince(start));
+    explainUnsolved(options, n, result);
     return true;
 }
 
@@ -126,8 +130,8 @@ int writeSolutions(const SolveOptions& options, const LevelPack& pack, const std
     if (!writeOutput(options.path, rewriteSolutions(pack, updates)))
         return ExitFailed;
     if (!options.quiet)
-        std::fprintf(stderr, "%s: stored Par: and Solution: of %zu level%s\n", options.path.c_str(), updates.size(),
-                     updates.size() == 1 ? "" : "s");
+        std::fprintf(stderr, "%s: stored Par: and Solution: of %s\n", options.path.c_str(),
+                     countOf(static_cast<long long>(updates.size()), "level").c_str());
     return ExitOk;
 }
 
@@ -143,8 +147,8 @@ int runSolve(const std::vector<std::string>& args)
         return ExitFailed;
     const size_t levelCount = loaded.pack.levels.size();
     if (options.onlyLevel > static_cast<long long>(levelCount)) {
-        std::fprintf(stderr, "glissade-levels: solve: %s has %zu level%s, no level %lld\n", options.path.c_str(),
-                     levelCount, levelCount == 1 ? "" : "s", options.onlyLevel);
+        std::fprintf(stderr, "glissade-levels: solve: %s has %s, no level %lld\n", options.path.c_str(),
+                     countOf(static_cast<long long>(levelCount), "level").c_str(), options.onlyLevel);
         return ExitFailed;
     }
     std::vector<SolutionUpdate> updates;
@@ -153,7 +157,8 @@ int runSolve(const std::vector<std::string>& args)
         if (options.onlyLevel > 0 && static_cast<long long>(n + 1) != options.onlyLevel)
             continue;
         SolveResult result;
-        if (!solveOne(loaded.pack.levels[n], n, options, result))
+        // An unsolvable level would leave the game stuck at it: a fault of the pack, not an answer.
+        if (!solveOne(loaded.pack.levels[n], n, options, result) || result.status == SolveStatus::Unsolvable)
             status = ExitFailed;
         else if (result.status == SolveStatus::Solved)
             updates.push_back(SolutionUpdate{static_cast<int>(n), result.par, result.moves});
