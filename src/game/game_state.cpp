@@ -28,6 +28,13 @@ void setRecord(int32_t level, uint16_t turns)
         game.recordTable[static_cast<size_t>(level)] = turns;
 }
 
+uint16_t parOf(int32_t level)
+{
+    if (level < 0 || level >= static_cast<int32_t>(game.parTable.size()))
+        return 0;
+    return game.parTable[static_cast<size_t>(level)];
+}
+
 LevelPosition positionInPlay() { return LevelPosition{game.board.blockLayer, game.cursor, game.turnCount}; }
 
 void putPositionInPlay(const LevelPosition& position)

@@ -30,6 +30,7 @@ struct GameState {
     int32_t levelIndex = 0;
     std::string levelTitle;
     RecordTable recordTable;  // always levelCount entries
+    std::vector<uint16_t> parTable;  // always levelCount entries, 0 where the par is unknown
 
     // Screen and artwork.
     SDL_Surface* display = nullptr;
@@ -46,6 +47,8 @@ extern GameState game;
 // The record of a level of the open pack, 0 (none) for any index outside the table.
 uint16_t recordOf(int32_t level);
 void setRecord(int32_t level, uint16_t turns);
+// The proven par of a level of the open pack, 0 when unknown or for any index outside the table.
+uint16_t parOf(int32_t level);
 
 // The level on the board as a value, and back.
 LevelPosition positionInPlay();

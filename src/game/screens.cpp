@@ -7,7 +7,8 @@
 
 void drawBoardScreen()
 {
-    const PlayScreen screen{game.board, game.cursor, game.levelIndex, game.turnCount, recordOf(game.levelIndex)};
+    const PlayScreen screen{game.board, game.cursor, game.levelIndex, game.turnCount, recordOf(game.levelIndex),
+                            parOf(game.levelIndex)};
     composePlayScreen(game.display, game.images, screen);
 }
 
@@ -21,6 +22,7 @@ void showTitlePlate()
 {
     drawBoardScreen();
     drawTitlePlate(game.display, game.images, game.levelTitle);
+    drawPlateParTab(game.display, game.images, parOf(game.levelIndex));
     flipDisplay(game.display);
 }
 

@@ -90,7 +90,7 @@ struct AssetFormat {
 const AssetFormat Formats[] = {
     {"board_background", 242, 240, 59638}, {"title", 320, 240, 77878},     {"pointer", 16, 16, 1334},
     {"tiles", 256, 16, 5174},              {"side_panel", 78, 241, 20358}, {"cursor", 16, 16, 1334},
-    {"messages", 237, 86, 21718},          {"game_menu", 158, 92, 15798},
+    {"messages", 237, 86, 21718},          {"game_menu", 158, 92, 15798},   {"marks", 80, 98, 8918},
 };
 
 TEST(AssetFiles, AreUncompressedEightBitBmpsOfTheirSize)
