@@ -6,6 +6,7 @@
 #include "core/rule.h"
 #include "data/level_pack.h"
 #include "data/pack_list.h"
+#include "data/pars.h"
 #include "data/records.h"
 #include "game/game_state.h"
 #include "game/screens.h"
@@ -52,6 +53,7 @@ bool preparePack(int32_t startMode)
 
     game.levelCount = levelCountOfFile(game.packFile);
     game.recordTable = readRecordsFile(game.recordsPath, game.levelCount);
+    game.parTable = readParsFile(parsFilePath(name), game.levelCount);
     if (startMode == 1) {
         const int level = firstLevelWithoutRecord();
         if (level >= 0)

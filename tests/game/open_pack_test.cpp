@@ -63,6 +63,27 @@ TEST_F(LevelPackTest, OpensThePackAtPackIndexWithItsPaths)
     EXPECT_TRUE(levelInPlay());
 }
 
+TEST_F(LevelPackTest, ParsComeWithThePackOrNotAtAll)
+{
+    writePack("proven", {namedLevel("A"), namedLevel("B")});
+    writeFile("kubrill/proven.par", std::string("GPAR\x01\x02\x00\x07\x00\x00\x00", 11));
+    writePack("grown", {namedLevel("A"), namedLevel("B"), namedLevel("C")});
+    writeFile("kubrill/grown.par", std::string("GPAR\x01\x02\x00\x07\x00\x00\x00", 11));
+    game.packList = {"proven", "grown"};
+
+    game.packIndex = 0;
+    ASSERT_TRUE(preparePack(0));
+    EXPECT_EQ(game.parTable, (std::vector<uint16_t>{7, 0}));
+    EXPECT_EQ(parOf(0), 7);
+    EXPECT_EQ(parOf(2), 0) << "past the pack";
+    EXPECT_EQ(parOf(-1), 0);
+
+    // Pars written for two levels say nothing about a pack of three, nor does the last pack's file.
+    game.packIndex = 1;
+    ASSERT_TRUE(preparePack(0));
+    EXPECT_EQ(game.parTable, (std::vector<uint16_t>{0, 0, 0}));
+}
+
 TEST_F(LevelPackTest, LevelCountIgnoresAPartialRecordAtTheEnd)
 {
     writePack("three", {namedLevel("A"), namedLevel("B"), namedLevel("C"), std::string(100, '\x07')});
