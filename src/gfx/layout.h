@@ -48,7 +48,7 @@ constexpr int MarksHeight = 98;
 constexpr Region HomeBlockTiles{0, 0, 64, 16};  // block code b at home: x 16 x (b - 2)
 constexpr Region ParStrip{0, 16, 74, 30};
 constexpr Region OptimalParStrip{0, 46, 74, 30};
-constexpr Region PlateParTab{0, 76, 50, 22};
+constexpr Region PlateParTab{0, 76, 56, 22};
 // The par read-out covers the logo's row of blocks, inside the frame of the panel's last compartment.
 constexpr int ParStripScreenX = SidePanelX + 2;
 constexpr int ParStripScreenY = 162;
@@ -57,7 +57,7 @@ constexpr int ParReadoutY = 166;  // text at LevelReadoutX, in a box like the th
 // a long title that runs past the plate.
 constexpr int PlateParTabScreenX = TitlePlateScreenX + TitlePlate.w - PlateParTab.w;
 constexpr int PlateParTabScreenY = TitlePlateScreenY + TitlePlate.h - 1;
-constexpr int PlateParTextX = PlateParTabScreenX + 25;
+constexpr int PlateParTextX = PlateParTabScreenX + 27;
 constexpr int PlateParTextY = PlateParTabScreenY + 4;
 
 // Title menu: markers down the left, an 18-pixel pitch, and the pack-name band on the third line.

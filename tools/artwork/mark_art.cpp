@@ -99,7 +99,7 @@ void drawParStrip(Canvas& c, const Region& strip, bool optimal)
     if (!optimal)
         return;
     // Under the par: a gold star and "optimal", the record having reached it.
-    const int lineY = strip.y + ParReadoutY - ParStripScreenY + 15;
+    const int lineY = strip.y + ParReadoutY - ParStripScreenY + 13;
     TTF_Font* font = face(Bold, 9);
     const int width = 11 + textWidth(font, "optimal");
     const int left = strip.x + (strip.w - width) / 2;
@@ -111,7 +111,7 @@ void drawParStrip(Canvas& c, const Region& strip, bool optimal)
 void drawPlateParTab(Canvas& c, const Region& tab)
 {
     drawLightPanel(c, tab.x, tab.y, tab.w, tab.h, 0xc0ffee05u);
-    drawOutlinedLettering(c, tab.x + 5, tab.y + 5, "par", face(Bold, 10), Ink, White);
+    drawOutlinedLettering(c, tab.x + 5, tab.y + 6, "par", face(Bold, 10), Ink, White);
 }
 
 }  // namespace
@@ -123,6 +123,10 @@ Canvas makeMarks()
         drawHomeBlockTile(c, HomeBlockTiles.x + TileSize * k, HomeBlockTiles.y, BlockColours[k]);
     drawParStrip(c, ParStrip, false);
     drawParStrip(c, OptimalParStrip, true);
+    // The ground of the strips meets the side panel: its colours must come out as the panel's.
+    for (int y = 0; y < ParStrip.h; ++y)
+        for (int x = 0; x < ParStrip.w; ++x)
+            c.exactColours.push_back(pixelOf(c, ParStrip.x + x, ParStrip.y + y));
     drawPlateParTab(c, PlateParTab);
     return c;
 }
