@@ -11,8 +11,8 @@
 #   --out      where the pictures go (default: docs/)
 #
 # It builds nothing. The game runs in a temporary working directory with the font and a
-# small showcase pack written here, whose levels are solved with a single push from
-# where the cursor stands. Needs Xvfb, xdotool, ImageMagick and python3.
+# small showcase pack written here with its pars, whose red blocks reach their balls with
+# a single push from where the cursor stands. Needs Xvfb, xdotool, ImageMagick and python3.
 #
 # The panel "Can't skip this level!" answers the console's R button, which has no key
 # on the keyboard, so the game cannot be driven to it here; it has no screenshot.
@@ -51,7 +51,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The working directory: the font, and one pack of three levels with a record for the first.
+# The working directory: the font, and one pack of three levels with their pars and a
+# record for the first.
 mkdir -p "$work/game/kubrill"
 cp "$run_dir/VeraBd.ttf" "$work/game/"
 printf 'showcase\n' >"$work/game/kubrill/packs.list"
@@ -59,7 +60,8 @@ python3 - "$work/game/kubrill" <<'LEVELS'
 import struct, sys
 legend = {'.': 0, '#': 1, 'R': 2, 'B': 3, 'G': 4, 'Y': 5, 'X': 6, 'r': 7, 'b': 8, 'g': 9,
           'y': 10, 'o': 11, '>': 12, 'v': 13, '<': 14, '^': 15}
-# Only red balls carry a rule here, so one push of the red block solves each level.
+# Only red balls carry a rule in the first two levels, so one push of the red block solves
+# them; the third has a blue ball too, so its red block stands at home with the level unsolved.
 levels = [
     ("Around the Bend", [
         "...............",
@@ -100,7 +102,7 @@ levels = [
         ".#...........#.",
         "..R..........r#",
         "...#.......#...",
-        "....B.....Y....",
+        "b...B.....Y....",
         ".....#...#.....",
         "......G.o......",
         ".......X.......",
@@ -121,8 +123,11 @@ for title, rows in levels:
     pack += bytes(legend[ch] for row in rows for ch in row)
 folder = sys.argv[1]
 open(folder + "/showcase.lpk", "wb").write(pack)
-# A record of 1 turn for the first level: solving it again shows the completed panel.
+# A record of 1 turn for the first level, its par: it shows as optimal, and solving it
+# again the long way round shows the completed panel.
 open(folder + "/showcase.scd", "wb").write(struct.pack("<3H", 1, 0, 0))
+# The pars: "GPAR", version 1, the level count, a par per level.
+open(folder + "/showcase.par", "wb").write(struct.pack("<4sBH3H", b"GPAR", 1, 3, 1, 1, 2))
 LEVELS
 
 # The virtual display, on a display number that the X server picks itself.
@@ -162,13 +167,17 @@ shot() {
 }
 # Presses the keys until the window shows something new: a press that reaches the game
 # before it samples its controls is repeated, so a busy machine does not derail the run.
+# The screen is watched for a while after each press, so that a press the game took but
+# has not drawn yet is not repeated (which would move the cursor a cell too far).
 press_and_see() {
   import -window "$window" "$work/before.png"
   for _ in 1 2 3 4 5 6; do
     press "$@"
-    sleep 0.1
-    import -window "$window" "$work/after.png"
-    compare -metric AE "$work/before.png" "$work/after.png" null: 2>/dev/null || return 0
+    for _ in 1 2 3 4 5 6 7 8; do
+      import -window "$window" "$work/after.png"
+      compare -metric AE "$work/before.png" "$work/after.png" null: 2>/dev/null || return 0
+      sleep 0.1
+    done
   done
   echo "make-screenshots.sh: pressing '$*' changed nothing on the screen" >&2
   exit 1
@@ -176,7 +185,7 @@ press_and_see() {
 
 sleep 1
 shot title
-press_and_see space    # "start": the pack's first level and its title plate
+press_and_see space    # "start": the pack's first level and its title plate with its par
 sleep 0.8
 shot title-plate
 sleep 2.5              # the plate goes after 3000 ms
@@ -184,15 +193,18 @@ for key in Right Right Down Down; do
   press_and_see "$key"  # the cursor from (0, 0) onto the red block at (2, 2)
 done
 sleep 0.3
-shot level
+shot level             # its record equals its par: "optimal"
 press_and_see space Right  # one push: right, down and left round the frame onto the red ball
 sleep 1.3
-shot completed-panel   # solved with more turns than the level's record of 1
+shot completed-panel   # solved with more turns than the level's record of 1; the block at home
 sleep 6                # the rest of the panel, then the next level's title plate
 press_and_see space Right  # the red block under the cursor slides onto its ball
 sleep 1.3
 shot record-panel      # no record yet: "New RECORD!"
-sleep 6                # the rest of the panel and the third level's title plate
+sleep 7                # the rest of the panel and the third level's title plate
+press_and_see space Right  # the red block onto its ball; the blue ball still waits
+sleep 1
+shot home-mark         # the red block at home, the par beside no record yet
 press_and_see Escape
 sleep 0.3
 shot game-menu
