@@ -183,25 +183,57 @@ press_and_see() {
   exit 1
 }
 
+# True when the window now shows the w x h piece at (sx, sy) of an image of assets/ at
+# (x, y), a few pixels aside (black text written over it); the look is kept in now.png.
+showing() {  # IMAGE SX SY W H X Y
+  convert "$root/assets/$1.bmp" -crop "$4x$5+$2+$3" +repage "$work/piece.png"
+  import -window "$window" "$work/now.png"
+  convert "$work/now.png" -crop "$4x$5+$6+$7" +repage "$work/seen.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 4% "$work/piece.png" "$work/seen.png" null: 2>&1 || true)
+  awk -v n="${differing%% *}" 'BEGIN { exit !(n + 0 <= 120) }'
+}
+# Waits for a piece to show, or to go; a panel or plate is up for three seconds only, and
+# on a busy machine a fixed pause can miss it.
+wait_showing() {
+  for _ in $(seq 100); do showing "$@" && return 0; sleep 0.1; done
+  echo "make-screenshots.sh: $1 ($*) never showed" >&2; exit 1
+}
+wait_gone() {
+  for _ in $(seq 100); do showing "$@" || return 0; sleep 0.1; done
+  echo "make-screenshots.sh: $1 ($*) never went" >&2; exit 1
+}
+keep() {
+  convert "$work/now.png" -scale 300% "$out_dir/screenshot-$1.png"
+  echo "$out_dir/screenshot-$1.png"
+}
+par_tab="marks 0 76 56 22 133 132"          # the par tab under a title plate
+completed_panel="messages 0 0 79 60 80 90"
+record_panel="messages 79 0 79 60 80 90"
+# A level's title plate shows and goes; the level is then in play.
+wait_for_play() { wait_showing $par_tab; wait_gone $par_tab; }
+
 sleep 1
 shot title
 press_and_see space    # "start": the pack's first level and its title plate with its par
-sleep 0.8
-shot title-plate
-sleep 2.5              # the plate goes after 3000 ms
+wait_showing $par_tab
+keep title-plate
+wait_gone $par_tab     # the plate goes after 3000 ms
 for key in Right Right Down Down; do
   press_and_see "$key"  # the cursor from (0, 0) onto the red block at (2, 2)
 done
 sleep 0.3
 shot level             # its record equals its par: "optimal"
 press_and_see space Right  # one push: right, down and left round the frame onto the red ball
-sleep 1.3
-shot completed-panel   # solved with more turns than the level's record of 1; the block at home
-sleep 6                # the rest of the panel, then the next level's title plate
+wait_showing $completed_panel
+keep completed-panel   # solved with more turns than the level's record of 1; the block at home
+wait_gone $completed_panel
+wait_for_play          # the second level
 press_and_see space Right  # the red block under the cursor slides onto its ball
-sleep 1.3
-shot record-panel      # no record yet: "New RECORD!"
-sleep 7                # the rest of the panel and the third level's title plate
+wait_showing $record_panel
+keep record-panel      # no record yet: "New RECORD!"
+wait_gone $record_panel
+wait_for_play          # the third level
 press_and_see space Right  # the red block onto its ball; the blue ball still waits
 sleep 1
 shot home-mark         # the red block at home, the par beside no record yet
