@@ -1,5 +1,5 @@
-// The screens of the game drawn from values: the play screen with its side panel,
-// read-outs and blocks at home, the message panels and the title plate over it, and the frames of both menus.
+// The screens of the game drawn from values: the play screen with its side panel, read-outs
+// and blocks at home, the message panels and the title plate over it, and the frames of both menus.
 #pragma once
 
 #include <cstdint>

@@ -41,8 +41,8 @@ constexpr int TitlePlateScreenY = 107;
 constexpr int TitleTextX = 57;
 constexpr int TitleTextY = 112;
 
-// The marks sheet, a ninth image of our own beside the eight: blocks at home, the par read-out
-// of the side panel (with and without the "optimal" mark) and the par tab of the title plate.
+// The marks sheet, the ninth image: blocks at home, the par read-out of the side panel (with
+// and without the "optimal" mark) and the par tab of the title plate.
 constexpr int MarksWidth = 80;
 constexpr int MarksHeight = 98;
 constexpr Region HomeBlockTiles{0, 0, 64, 16};  // block code b at home: x 16 x (b - 2)
