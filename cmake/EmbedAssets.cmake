@@ -7,7 +7,8 @@ set(GLISSADE_ASSETS
   side_panel:SidePanelBmp
   cursor:CursorBmp
   messages:MessagesBmp
-  game_menu:GameMenuBmp)
+  game_menu:GameMenuBmp
+  marks:MarksBmp)
 
 set(GLISSADE_EMBEDDED_SOURCES "")
 set(GLISSADE_EMBEDDED_INCLUDE "${CMAKE_CURRENT_SOURCE_DIR}/src")

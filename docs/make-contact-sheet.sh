@@ -1,6 +1,6 @@
 #!/bin/sh
 #:help
-# Remakes docs/contact-sheet.png: the eight images of assets/ on one sheet, each enlarged
+# Remakes docs/contact-sheet.png: the nine images of assets/ on one sheet, each enlarged
 # three times without smoothing and labelled with its file name. Needs ImageMagick.
 #
 #   docs/make-contact-sheet.sh [ASSETS-FOLDER [OUTPUT-PNG]]
@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Largest first, so the rows pack well; -scale repeats pixels, it never smooths.
-order="title board_background side_panel messages game_menu tiles pointer cursor"
+order="title board_background side_panel messages game_menu marks tiles pointer cursor"
 for stem in $order; do
     [ -f "$assets/$stem.bmp" ] || { echo "make-contact-sheet: $assets/$stem.bmp is missing" >&2; exit 1; }
     convert "$assets/$stem.bmp" -scale 300% "$work/$stem.png"
@@ -32,15 +32,15 @@ done
 for stem in pointer cursor; do
     convert "$work/$stem.png" -background '#202030' -gravity center -extent 150x48 "$work/$stem.png"
 done
-echo "enlarged the eight images of $assets"
+echo "enlarged the nine images of $assets"
 
 cd "$work"
 montage -font "$font" -pointsize 18 -fill '#e8e8f0' -background '#202030' \
     -label '%t.bmp' title.png board_background.png side_panel.png \
     -tile 3x1 -geometry +12+12 row1.png
 montage -font "$font" -pointsize 18 -fill '#e8e8f0' -background '#202030' \
-    -label '%t.bmp' messages.png game_menu.png \
-    -tile 2x1 -geometry +12+12 row2.png
+    -label '%t.bmp' messages.png game_menu.png marks.png \
+    -tile 3x1 -geometry +12+12 row2.png
 montage -font "$font" -pointsize 18 -fill '#e8e8f0' -background '#202030' \
     -label '%t.bmp' tiles.png pointer.png cursor.png \
     -tile 3x1 -geometry +12+12 row3.png

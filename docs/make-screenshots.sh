@@ -11,8 +11,8 @@
 #   --out      where the pictures go (default: docs/)
 #
 # It builds nothing. The game runs in a temporary working directory with the font and a
-# small showcase pack written here, whose levels are solved with a single push from
-# where the cursor stands. Needs Xvfb, xdotool, ImageMagick and python3.
+# small showcase pack written here with its pars, whose red blocks reach their balls with
+# a single push from where the cursor stands. Needs Xvfb, xdotool, ImageMagick and python3.
 #
 # The panel "Can't skip this level!" answers the console's R button, which has no key
 # on the keyboard, so the game cannot be driven to it here; it has no screenshot.
@@ -51,7 +51,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The working directory: the font, and one pack of three levels with a record for the first.
+# The working directory: the font, and one pack of three levels with their pars and a
+# record for the first.
 mkdir -p "$work/game/kubrill"
 cp "$run_dir/VeraBd.ttf" "$work/game/"
 printf 'showcase\n' >"$work/game/kubrill/packs.list"
@@ -59,7 +60,8 @@ python3 - "$work/game/kubrill" <<'LEVELS'
 import struct, sys
 legend = {'.': 0, '#': 1, 'R': 2, 'B': 3, 'G': 4, 'Y': 5, 'X': 6, 'r': 7, 'b': 8, 'g': 9,
           'y': 10, 'o': 11, '>': 12, 'v': 13, '<': 14, '^': 15}
-# Only red balls carry a rule here, so one push of the red block solves each level.
+# Only red balls carry a rule in the first two levels, so one push of the red block solves
+# them; the third has a blue ball too, so its red block stands at home with the level unsolved.
 levels = [
     ("Around the Bend", [
         "...............",
@@ -100,7 +102,7 @@ levels = [
         ".#...........#.",
         "..R..........r#",
         "...#.......#...",
-        "....B.....Y....",
+        "b...B.....Y....",
         ".....#...#.....",
         "......G.o......",
         ".......X.......",
@@ -121,8 +123,11 @@ for title, rows in levels:
     pack += bytes(legend[ch] for row in rows for ch in row)
 folder = sys.argv[1]
 open(folder + "/showcase.lpk", "wb").write(pack)
-# A record of 1 turn for the first level: solving it again shows the completed panel.
+# A record of 1 turn for the first level, its par: it shows as optimal, and solving it
+# again the long way round shows the completed panel.
 open(folder + "/showcase.scd", "wb").write(struct.pack("<3H", 1, 0, 0))
+# The pars: "GPAR", version 1, the level count, a par per level.
+open(folder + "/showcase.par", "wb").write(struct.pack("<4sBH3H", b"GPAR", 1, 3, 1, 1, 2))
 LEVELS
 
 # The virtual display, on a display number that the X server picks itself.
@@ -162,37 +167,76 @@ shot() {
 }
 # Presses the keys until the window shows something new: a press that reaches the game
 # before it samples its controls is repeated, so a busy machine does not derail the run.
+# The screen is watched for a while after each press, so that a press the game took but
+# has not drawn yet is not repeated (which would move the cursor a cell too far).
 press_and_see() {
   import -window "$window" "$work/before.png"
   for _ in 1 2 3 4 5 6; do
     press "$@"
-    sleep 0.1
-    import -window "$window" "$work/after.png"
-    compare -metric AE "$work/before.png" "$work/after.png" null: 2>/dev/null || return 0
+    for _ in 1 2 3 4 5 6 7 8; do
+      import -window "$window" "$work/after.png"
+      compare -metric AE "$work/before.png" "$work/after.png" null: 2>/dev/null || return 0
+      sleep 0.1
+    done
   done
   echo "make-screenshots.sh: pressing '$*' changed nothing on the screen" >&2
   exit 1
 }
 
+# True when the window now shows the w x h piece at (sx, sy) of an image of assets/ at
+# (x, y), a few pixels aside (black text written over it); the look is kept in now.png.
+showing() {  # IMAGE SX SY W H X Y
+  convert "$root/assets/$1.bmp" -crop "$4x$5+$2+$3" +repage "$work/piece.png"
+  import -window "$window" "$work/now.png"
+  convert "$work/now.png" -crop "$4x$5+$6+$7" +repage "$work/seen.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 4% "$work/piece.png" "$work/seen.png" null: 2>&1 || true)
+  awk -v n="${differing%% *}" 'BEGIN { exit !(n + 0 <= 120) }'
+}
+# Waits for a piece to show, or to go; a panel or plate is up for three seconds only, and
+# on a busy machine a fixed pause can miss it.
+wait_showing() {
+  for _ in $(seq 100); do showing "$@" && return 0; sleep 0.1; done
+  echo "make-screenshots.sh: $1 ($*) never showed" >&2; exit 1
+}
+wait_gone() {
+  for _ in $(seq 100); do showing "$@" || return 0; sleep 0.1; done
+  echo "make-screenshots.sh: $1 ($*) never went" >&2; exit 1
+}
+keep() {
+  convert "$work/now.png" -scale 300% "$out_dir/screenshot-$1.png"
+  echo "$out_dir/screenshot-$1.png"
+}
+par_tab="marks 0 76 56 22 133 132"          # the par tab under a title plate
+completed_panel="messages 0 0 79 60 80 90"
+record_panel="messages 79 0 79 60 80 90"
+# A level's title plate shows and goes; the level is then in play.
+wait_for_play() { wait_showing $par_tab; wait_gone $par_tab; }
+
 sleep 1
 shot title
-press_and_see space    # "start": the pack's first level and its title plate
-sleep 0.8
-shot title-plate
-sleep 2.5              # the plate goes after 3000 ms
+press_and_see space    # "start": the pack's first level and its title plate with its par
+wait_showing $par_tab
+keep title-plate
+wait_gone $par_tab     # the plate goes after 3000 ms
 for key in Right Right Down Down; do
   press_and_see "$key"  # the cursor from (0, 0) onto the red block at (2, 2)
 done
 sleep 0.3
-shot level
+shot level             # its record equals its par: "optimal"
 press_and_see space Right  # one push: right, down and left round the frame onto the red ball
-sleep 1.3
-shot completed-panel   # solved with more turns than the level's record of 1
-sleep 6                # the rest of the panel, then the next level's title plate
+wait_showing $completed_panel
+keep completed-panel   # solved with more turns than the level's record of 1; the block at home
+wait_gone $completed_panel
+wait_for_play          # the second level
 press_and_see space Right  # the red block under the cursor slides onto its ball
-sleep 1.3
-shot record-panel      # no record yet: "New RECORD!"
-sleep 6                # the rest of the panel and the third level's title plate
+wait_showing $record_panel
+keep record-panel      # no record yet: "New RECORD!"
+wait_gone $record_panel
+wait_for_play          # the third level
+press_and_see space Right  # the red block onto its ball; the blue ball still waits
+sleep 1
+shot home-mark         # the red block at home, the par beside no record yet
 press_and_see Escape
 sleep 0.3
 shot game-menu

@@ -122,7 +122,7 @@ bool isSolvedBoard(const Board& board)
 {
     for (int cell = 0; cell < CellCount; ++cell) {
         const uint8_t ground = board.groundLayer[cell];
-        if (isTargetCode(ground) && board.blockLayer[cell] != blockForTarget(ground))
+        if (isTargetCode(ground) && !isBlockHome(ground, board.blockLayer[cell]))
             return false;
     }
     return true;

@@ -66,6 +66,13 @@ void forEachMovingPush(const Board& board, Visit&& visit)
     }
 }
 
+// True when the ground is a red, blue, green or yellow ball and the block standing on it is of
+// the ball's colour: that block is home. The mixed ball asks for nothing, so nothing is home on it.
+constexpr bool isBlockHome(uint8_t ground, uint8_t block)
+{
+    return isTargetCode(ground) && block == blockForTarget(ground);
+}
+
 // True when every red, blue, green and yellow ball carries a block of its colour.
 bool isSolvedBoard(const Board& board);
 

@@ -7,7 +7,7 @@
 
 void drawPlayScreen(const Layer& ground, const LevelPosition& position)
 {
-    const PlayScreen screen{ground, position, game.levelIndex, recordOf(game.levelIndex)};
+    const PlayScreen screen{ground, position, game.levelIndex, recordOf(game.levelIndex), parOf(game.levelIndex)};
     composePlayScreen(game.display, game.images, screen);
 }
 
@@ -23,6 +23,7 @@ void showTitlePlate()
 {
     drawBoardScreen();
     drawTitlePlate(game.display, game.images, game.level.title);
+    drawPlateParTab(game.display, game.images, parOf(game.levelIndex));
     flipDisplay(game.display);
 }
 

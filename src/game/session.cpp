@@ -64,7 +64,7 @@ bool preparePack(PackStart start)
         return false;
     game.levelCount = levelCountOfFile(game.packFile);
     game.recordTable = readRecordsFile(game.recordsPath, game.levelCount);
-    game.parTable = readParsFile(parsFilePath(name), game.levelCount);
+    game.parTable = readParsFile(parsFilePath(game.packList[static_cast<size_t>(game.packIndex)]), game.levelCount);
     if (start == PackStart::FirstWithoutRecord) {
         const int level = firstLevelWithoutRecord();
         if (level >= 0)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/rule.h"
 #include "gfx/images.h"
 
 static std::string formatNumber(long value)
@@ -26,6 +27,8 @@ std::string turnsReadout(int turns) { return formatNumber(turns); }
 
 std::string recordReadout(int record) { return record == 0 ? " - " : formatNumber(record); }
 
+std::string parReadout(int par) { return par == 0 ? "" : formatNumber(par); }
+
 static void drawCells(SDL_Surface* display, const ImageSet& images, const Layer& ground, const Layer& blocks)
 {
     for (int column = 0; column < BoardSize; ++column) {
@@ -33,12 +36,28 @@ static void drawCells(SDL_Surface* display, const ImageSet& images, const Layer&
             const int cell = cellIndex(column, row);
             const uint8_t block = blocks[cell];
             const uint8_t shown = isBlockCode(block) ? block : ground[cell];
+            if (isBlockHome(ground[cell], block)) {
+                blitRegion(images.imgMarks, HomeBlockTiles.x + TileSize * (block - RedBlock), HomeBlockTiles.y, display,
+                           TileSize * column, TileSize * row, TileSize, TileSize);
+                continue;
+            }
             // Ground codes of 16 and up have no tile: their rectangle lies right of the strip and draws nothing.
             if (shown != Empty)
                 blitRegion(images.imgTiles, TileSize * shown, 0, display, TileSize * column, TileSize * row, TileSize,
                            TileSize);
         }
     }
+}
+
+// The par read-out over the logo's row of blocks, marked "optimal" when the record has reached it.
+// An unknown par leaves the panel as it is.
+static void drawParReadout(SDL_Surface* display, const ImageSet& images, uint16_t par, uint16_t record)
+{
+    if (par == 0)
+        return;
+    const Region& strip = isOptimalRecord(record, par) ? OptimalParStrip : ParStrip;
+    blitRegion(images.imgMarks, strip.x, strip.y, display, ParStripScreenX, ParStripScreenY, strip.w, strip.h);
+    drawHudText(display, images, LevelReadoutX, ParReadoutY, parReadout(par).c_str());
 }
 
 void composePlayScreen(SDL_Surface* display, const ImageSet& images, const PlayScreen& screen)
@@ -50,6 +69,7 @@ void composePlayScreen(SDL_Surface* display, const ImageSet& images, const PlayS
     blitWhole(images.imgBoardBackground, display, 0, 0);
     drawCells(display, images, screen.ground, screen.position.blockLayer);
     blitWhole(images.imgSidePanel, display, SidePanelX, 0);
+    drawParReadout(display, images, screen.par, screen.record);
     const Cursor cursor = screen.position.cursor;
     blitWhole(images.imgCursor, display, TileSize * cursor.column, TileSize * cursor.row);
     drawHudText(display, images, LevelReadoutX, LevelReadoutY, level.c_str());
@@ -63,6 +83,15 @@ void drawTitlePlate(SDL_Surface* display, const ImageSet& images, const std::str
                TitlePlate.w, TitlePlate.h);
     // An empty title renders to nothing: the plate then shows empty, for as long as any other.
     drawHudText(display, images, TitleTextX, TitleTextY, title.c_str());
+}
+
+void drawPlateParTab(SDL_Surface* display, const ImageSet& images, uint16_t par)
+{
+    if (par == 0)
+        return;
+    blitRegion(images.imgMarks, PlateParTab.x, PlateParTab.y, display, PlateParTabScreenX, PlateParTabScreenY,
+               PlateParTab.w, PlateParTab.h);
+    drawHudText(display, images, PlateParTextX, PlateParTextY, parReadout(par).c_str());
 }
 
 void drawMessagePanel(SDL_Surface* display, const ImageSet& images, const Region& panel)

@@ -1,5 +1,5 @@
-// The screens of the game drawn from values: the play screen with its side panel and
-// read-outs, the message panels and the title plate over it, and the frames of both menus.
+// The screens of the game drawn from values: the play screen with its side panel, read-outs
+// and blocks at home, the message panels and the title plate over it, and the frames of both menus.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,10 @@ constexpr size_t ReadoutWidth = 5;
 std::string levelReadout(int levelIndex);
 std::string turnsReadout(int turns);
 std::string recordReadout(int record);
+// The par's text; a par of 0 is unknown, and shows nothing at all.
+std::string parReadout(int par);
+// A record that equals the level's par is optimal: no count can beat it.
+constexpr bool isOptimalRecord(uint16_t record, uint16_t par) { return par != 0 && record == par; }
 
 // What the play screen shows besides the artwork: a position of a level on its ground (the
 // blocks, the cursor and the turn count), the level's number and its record.
@@ -25,6 +29,7 @@ struct PlayScreen {
     const LevelPosition& position;
     int32_t levelIndex;
     uint16_t record;  // 0: none
+    uint16_t par;     // 0: unknown
 };
 
 // Paints the whole play screen onto the display without showing it.
@@ -32,6 +37,8 @@ void composePlayScreen(SDL_Surface* display, const ImageSet& images, const PlayS
 
 // The level's title on its plate over the board.
 void drawTitlePlate(SDL_Surface* display, const ImageSet& images, const std::string& title);
+// The level's par on its tab under the title plate; nothing for an unknown par (0).
+void drawPlateParTab(SDL_Surface* display, const ImageSet& images, uint16_t par);
 // One of the message panels of the message sheet, at its place over the board.
 void drawMessagePanel(SDL_Surface* display, const ImageSet& images, const Region& panel);
 // The turn count in the box of the completed panel.

@@ -19,3 +19,5 @@ extern const unsigned char MessagesBmp[];
 extern const size_t MessagesBmpLength;
 extern const unsigned char GameMenuBmp[];
 extern const size_t GameMenuBmpLength;
+extern const unsigned char MarksBmp[];
+extern const size_t MarksBmpLength;

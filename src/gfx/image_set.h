@@ -1,4 +1,4 @@
-// The eight images and the font that the game draws with.
+// The nine images and the font that the game draws with.
 #pragma once
 
 struct SDL_Surface;
@@ -13,5 +13,6 @@ struct ImageSet {
     SDL_Surface* imgCursor = nullptr;           // 16 x 16, colour-keyed board cursor
     SDL_Surface* imgMessages = nullptr;         // 237 x 86, message panels and the title plate
     SDL_Surface* imgGameMenu = nullptr;         // 158 x 92, in-game menu panel
+    SDL_Surface* imgMarks = nullptr;            // 80 x 98, blocks at home and the par read-outs
     TTF_Font* hudFont = nullptr;                // VeraBd.ttf at 12 points
 };

@@ -27,6 +27,7 @@ bool loadAssets(ImageSet& images)
         SDL_SetColorKey(images.imgCursor, SDL_SRCCOLORKEY, SDL_MapRGB(images.imgCursor->format, 4, 4, 4));
     images.imgMessages = loadImage(MessagesBmp, MessagesBmpLength);
     images.imgGameMenu = loadImage(GameMenuBmp, GameMenuBmpLength);
+    images.imgMarks = loadImage(MarksBmp, MarksBmpLength);
     images.hudFont = TTF_OpenFont(FontFileName, FontPointSize);
     return images.hudFont != nullptr;
 }
@@ -35,7 +36,7 @@ void releaseAssets(ImageSet& images)
 {
     SDL_Surface** surfaces[] = {&images.imgBoardBackground, &images.imgTitle, &images.imgPointer,
                                 &images.imgTiles,           &images.imgSidePanel, &images.imgCursor,
-                                &images.imgMessages,        &images.imgGameMenu};
+                                &images.imgMessages,        &images.imgGameMenu,  &images.imgMarks};
     for (SDL_Surface** surface : surfaces) {
         if (*surface)
             SDL_FreeSurface(*surface);

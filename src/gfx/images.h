@@ -11,7 +11,7 @@
 constexpr const char* FontFileName = "VeraBd.ttf";
 constexpr int FontPointSize = 12;
 
-// Decodes the eight built-in images into the display's format and opens the font.
+// Decodes the nine built-in images into the display's format and opens the font.
 // Returns false when the font file cannot be opened (the images are loaded either way).
 bool loadAssets(ImageSet& images);
 

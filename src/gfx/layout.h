@@ -41,6 +41,25 @@ constexpr int TitlePlateScreenY = 107;
 constexpr int TitleTextX = 57;
 constexpr int TitleTextY = 112;
 
+// The marks sheet, the ninth image: blocks at home, the par read-out of the side panel (with
+// and without the "optimal" mark) and the par tab of the title plate.
+constexpr int MarksWidth = 80;
+constexpr int MarksHeight = 98;
+constexpr Region HomeBlockTiles{0, 0, 64, 16};  // block code b at home: x 16 x (b - 2)
+constexpr Region ParStrip{0, 16, 74, 30};
+constexpr Region OptimalParStrip{0, 46, 74, 30};
+constexpr Region PlateParTab{0, 76, 56, 22};
+// The par read-out covers the logo's row of blocks, inside the frame of the panel's last compartment.
+constexpr int ParStripScreenX = SidePanelX + 2;
+constexpr int ParStripScreenY = 162;
+constexpr int ParReadoutY = 166;  // text at LevelReadoutX, in a box like the three above
+// The par tab hangs under the right end of the title plate, sharing its bottom line, clear of
+// a long title that runs past the plate.
+constexpr int PlateParTabScreenX = TitlePlateScreenX + TitlePlate.w - PlateParTab.w;
+constexpr int PlateParTabScreenY = TitlePlateScreenY + TitlePlate.h - 1;
+constexpr int PlateParTextX = PlateParTabScreenX + 27;
+constexpr int PlateParTextY = PlateParTabScreenY + 4;
+
 // Title menu: markers down the left, an 18-pixel pitch, and the pack-name band on the third line.
 constexpr int TitleMarkerX = 7;
 constexpr int TitleMarkerY = 162;

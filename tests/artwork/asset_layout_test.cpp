@@ -90,7 +90,7 @@ struct AssetFormat {
 const AssetFormat Formats[] = {
     {"board_background", 242, 240, 59638}, {"title", 320, 240, 77878},     {"pointer", 16, 16, 1334},
     {"tiles", 256, 16, 5174},              {"side_panel", 78, 241, 20358}, {"cursor", 16, 16, 1334},
-    {"messages", 237, 86, 21718},          {"game_menu", 158, 92, 15798},
+    {"messages", 237, 86, 21718},          {"game_menu", 158, 92, 15798},   {"marks", 80, 98, 8918},
 };
 
 TEST(AssetFiles, AreUncompressedEightBitBmpsOfTheirSize)
@@ -138,6 +138,12 @@ TEST(Cursor, ShowsFourCornerBracketsAndNothingElseThatMatchesTheKey)
     EXPECT_GT(cursor.at(15, 0).b, 2 * cursor.at(15, 0).r);  // blue at the top right
 }
 
+// The par's boxes on the marks sheet: in the column of the side panel's boxes, and on the tab.
+constexpr Region ParBox{ParStrip.x + 43, ParStrip.y + ParReadoutY - ParStripScreenY, 26, 13};
+constexpr Region OptimalParBox{OptimalParStrip.x + 43, OptimalParStrip.y + ParReadoutY - ParStripScreenY, 26, 13};
+constexpr Region PlateParField{PlateParTab.x + PlateParTextX - PlateParTabScreenX - 1, PlateParTab.y + 4,
+                               PlateParTab.w - (PlateParTextX - PlateParTabScreenX) - 2, PlateParTab.h - 8};
+
 struct FieldCase {
     const char* stem;
     Region region;
@@ -154,6 +160,9 @@ const FieldCase LightFields[] = {
     {"side_panel", {45, 137, 26, 13}, "record read-out box", true},
     {"messages", {34, 25, 33, 14}, "number box of the completed panel", true},
     {"messages", {TitlePlate.x + 4, TitlePlate.y + 4, TitlePlate.w - 8, TitlePlate.h - 8}, "title plate", false},
+    {"marks", ParBox, "par read-out box", true},
+    {"marks", OptimalParBox, "par read-out box marked optimal", true},
+    {"marks", PlateParField, "par tab of the title plate, right of its label", false},
 };
 
 TEST(TextFields, AreLightAndThoseRestoredBeforeEachWriteArePlain)
@@ -199,6 +208,24 @@ TEST(Markers, EveryMenuLineShowsTheStoneTileUntilSelected)
                 }
             EXPECT_LE(total, 6 * TileSize * TileSize);
         }
+}
+
+TEST(Marks, TheParStripsMeetTheSidePanelWithoutASeam)
+{
+    // Along their edges the strips are the panel's own pixels there, so that laid over the
+    // logo's blocks they show no border; only their label and box are new.
+    Picture panel = loadPicture("side_panel");
+    Picture marks = loadPicture("marks");
+    const int panelX = ParStripScreenX - SidePanelX, panelY = ParStripScreenY;
+    for (const Region& strip : {ParStrip, OptimalParStrip})
+        for (int y = 0; y < strip.h; ++y)
+            for (int x = 0; x < strip.w; ++x) {
+                const bool edge = x == 0 || y == 0 || x == strip.w - 1 || y == strip.h - 1;
+                if (!edge)
+                    continue;
+                ASSERT_EQ(marks.at(strip.x + x, strip.y + y), panel.at(panelX + x, panelY + y))
+                    << "strip at " << strip.y << ", pixel " << x << "," << y;
+            }
 }
 
 TEST(SidePanel, CompartmentsArePartedByBlackBands)
@@ -247,6 +274,10 @@ TEST_F(GameText, FitsItsField)
         {"game_menu", "Mjqyg", GameMenuPackField.x, GameMenuPackField.y, GameMenuPackField, false},
         {"messages", "Level Mjqyg", TitleTextX - TitlePlateScreenX, TitlePlate.y + TitleTextY - TitlePlateScreenY,
          {TitlePlate.x + 3, TitlePlate.y + 3, TitlePlate.w - 6, TitlePlate.h - 6}, false},
+        {"marks", "999", ParBox.x + 1, ParBox.y, ParBox, true},
+        {"marks", "999", OptimalParBox.x + 1, OptimalParBox.y, OptimalParBox, true},
+        {"marks", "999", PlateParTab.x + PlateParTextX - PlateParTabScreenX,
+         PlateParTab.y + PlateParTextY - PlateParTabScreenY, PlateParField, true},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stem << " \"" << c.text << "\"");

@@ -94,7 +94,7 @@ def load_picture(path):
 
 
 class Art:
-    """The game's eight images, read from the same files that are compiled into it."""
+    """The game's nine images, read from the same files that are compiled into it."""
 
     def __init__(self, folder):
         def image(name):
@@ -107,6 +107,7 @@ class Art:
         self.cursor = image("cursor")
         self.messages = image("messages")
         self.game_menu = image("game_menu")
+        self.marks = image("marks")
         if all(p == CURSOR_KEY for p in self.cursor.pixels):
             raise RuntimeError("the cursor image has no visible pixel, so the screen cannot show where the cursor is")
 
@@ -177,11 +178,13 @@ class Level:
         return self.title.encode("latin-1").ljust(16, b"\0")[:16] + bytes(self.cells)
 
     def board(self):
-        def is_block(code):
-            return L.RedBlock <= code <= L.YellowBlock
         ground = [0 if is_block(code) else code for code in self.cells]
         blocks = [code if is_block(code) else 0 for code in self.cells]
         return Board(ground, blocks)
+
+
+def is_block(code):
+    return L.RedBlock <= code <= L.YellowBlock
 
 
 class Board:
@@ -196,6 +199,12 @@ class Board:
         blocks[index_to], blocks[index_from] = blocks[index_from], 0
         return Board(self.ground, blocks)
 
+    def home(self, cell):
+        """True when the block in cell (column, row) stands on the ball of its own colour."""
+        index = cell[0] + L.BoardSize * cell[1]
+        ground, block = self.ground[index], self.blocks[index]
+        return L.RedTarget <= ground <= L.YellowTarget and is_block(block) and block == ground - (L.RedTarget - L.RedBlock)
+
 
 # Screen places, in pixels, as the game's layout header gives them.
 TITLE_MARKER = (L.TitleMarkerX, L.TitleMarkerY)
@@ -209,6 +218,10 @@ PANEL_AT = (L.PanelScreenX, L.PanelScreenY)
 PANELS = {"completed": L.CompletedPanel, "record": L.RecordPanel, "noskip": L.NoSkipPanel}
 READOUTS = {"level": (L.LevelReadoutX, L.LevelReadoutY), "turns": (L.LevelReadoutX, L.TurnsReadoutY),
             "record": (L.LevelReadoutX, L.RecordReadoutY)}
+# The par read-out beside the record, plain or marked "optimal", and the par tab of the title plate.
+PAR_STRIPS = {"par": L.ParStrip, "optimal": L.OptimalParStrip}
+PAR_READOUT = (L.LevelReadoutX, L.ParReadoutY)
+PLATE_PAR = (L.PlateParTextX, L.PlateParTextY)
 TEXT_HEIGHT = 18  # room for a line of the 12-point font, with some to spare
 
 
@@ -225,22 +238,39 @@ class Screens:
         canvas.allow_text(*TITLE_PACK_FIELD)
         return canvas
 
-    def play(self, board, cursor, overlay=None, menu_line=None):
+    def cell_picture(self, board, column, row):
+        """The image and the corner in it that the cell shows, or None for the board background:
+        a block at home has its own tile on the marks sheet."""
+        index = column + L.BoardSize * row
+        code = board.blocks[index] or board.ground[index]
+        if board.home((column, row)):
+            return self.art.marks, L.HomeBlockTiles.x + TILE * (code - L.RedBlock), L.HomeBlockTiles.y
+        return (self.art.tiles, TILE * code, 0) if code else None
+
+    def play(self, board, cursor, overlay=None, menu_line=None, par=None):
+        """The play screen; par is None for a level without a known par, "par" for one whose
+        record has not reached it, "optimal" for one whose record equals it."""
         art = self.art
         canvas = Canvas()
         canvas.paste_whole(art.background, 0, 0)
         for index in range(L.CellCount):
             column, row = index % L.BoardSize, index // L.BoardSize
-            code = board.blocks[index] or board.ground[index]
-            if code:
-                canvas.paste(art.tiles, TILE * code, 0, TILE, TILE, TILE * column, TILE * row)
+            picture = self.cell_picture(board, column, row)
+            if picture:
+                canvas.paste(picture[0], picture[1], picture[2], TILE, TILE, TILE * column, TILE * row)
         canvas.paste_whole(art.side_panel, L.SidePanelX, 0)
+        if par:
+            canvas.paste(art.marks, *PAR_STRIPS[par], L.ParStripScreenX, L.ParStripScreenY)
+            canvas.allow_text(*PAR_READOUT, SCREEN_W - PAR_READOUT[0], TEXT_HEIGHT)
         canvas.paste_whole(art.cursor, TILE * cursor[0], TILE * cursor[1], key=CURSOR_KEY)
         for x, y in READOUTS.values():
             canvas.allow_text(x, y, SCREEN_W - x, TEXT_HEIGHT)
         if overlay == "plate":
             canvas.paste(art.messages, *L.TitlePlate, L.TitlePlateScreenX, L.TitlePlateScreenY)
             canvas.allow_text(L.TitleTextX, L.TitleTextY, SCREEN_W - L.TitleTextX, TEXT_HEIGHT)
+            if par:
+                canvas.paste(art.marks, *L.PlateParTab, L.PlateParTabScreenX, L.PlateParTabScreenY)
+                canvas.allow_text(*PLATE_PAR, L.PlateParTab.w - (PLATE_PAR[0] - L.PlateParTabScreenX), TEXT_HEIGHT)
         elif overlay in PANELS:
             canvas.paste(art.messages, *PANELS[overlay], PANEL_AT[0], PANEL_AT[1])
             if overlay == "completed":
@@ -284,8 +314,7 @@ class Screens:
 
     def _cell_shows_cursor(self, shot, board, column, row):
         art = self.art
-        code = board.blocks[column + L.BoardSize * row] or board.ground[column + L.BoardSize * row]
-        under, ux, uy = (art.tiles, TILE * code, 0) if code else (art.background, TILE * column, TILE * row)
+        under, ux, uy = self.cell_picture(board, column, row) or (art.background, TILE * column, TILE * row)
         for j in range(TILE):
             for i in range(TILE):
                 want = art.cursor.at(i, j)
@@ -329,7 +358,7 @@ class GameEnded(ScenarioFailed):
 class Session:
     """An Xvfb, a temporary working directory with packs, and the game running in it."""
 
-    def __init__(self, options, name, packs, records=None, screen="640x480x24", scale=1):
+    def __init__(self, options, name, packs, records=None, screen="640x480x24", scale=1, pars=None):
         self.options, self.name = options, name
         self.scale = scale  # the window's enlargement; shots are shrunk back to 320x240
         self.art = options.art
@@ -339,7 +368,7 @@ class Session:
         self.window = None
         self.display = None
         try:
-            self._write_packs(packs, records or {})
+            self._write_packs(packs, records or {}, pars or {})
             self._start_xvfb(screen)
         except BaseException:
             self.close()
@@ -347,7 +376,7 @@ class Session:
 
     # --- set-up and clean-up
 
-    def _write_packs(self, packs, records):
+    def _write_packs(self, packs, records, pars):
         data = os.path.join(self.folder, "kubrill")
         os.makedirs(data)
         shutil.copy(self.options.font, os.path.join(self.folder, "VeraBd.ttf"))
@@ -359,6 +388,11 @@ class Session:
         for name, table in records.items():
             with open(os.path.join(data, name + ".scd"), "wb") as scores:
                 scores.write(b"".join(entry.to_bytes(2, "little") for entry in table))
+        for name, table in pars.items():
+            # "GPAR", version 1, the level count, then each level's par (0: unknown), little-endian.
+            with open(os.path.join(data, name + ".par"), "wb") as par_file:
+                par_file.write(b"GPAR\x01" + len(table).to_bytes(2, "little")
+                               + b"".join(par.to_bytes(2, "little") for par in table))
 
     def _start_xvfb(self, screen):
         reader, writer = os.pipe()
@@ -1270,6 +1304,71 @@ def records_kept_without_saving(options):
         s.close()
 
 
+def par_and_home_marks(options):
+    """In pc, a pack with a par file: the title plate carries the par on its tab, the side panel
+    shows it under the record, marked "optimal" once the record equals it and not while the
+    record is higher; a level whose par is unknown shows none. A block pushed onto its ball wears
+    the home mark."""
+    s = Session(options, "par_and_home_marks", [("alpha", [TWO_TURNS, ONE_TURN, GREEN_DROP])],
+                records={"alpha": [0, 3, 0]}, pars={"alpha": [2, 1, 0]})
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
+        screens = s.screens
+        level1, level2, level3 = TWO_TURNS.board(), ONE_TURN.board(), GREEN_DROP.board()
+        s.wait_for_screen("the title screen", screens.title(0))
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        plate = screens.play(level1, (0, 0), "plate", par="par")
+        shot = s.wait_for_screen("the first level's title plate with its par tab", plate)
+        tab_par = glyphs(shot, plate, (*PLATE_PAR, 26, TEXT_HEIGHT))
+        check(tab_par, "no par on the title plate's tab")
+        in_play = screens.play(level1, (0, 0), par="par")
+        skip_wait(s, in_play)
+        check(glyphs(s.shot(), in_play, (*PAR_READOUT, 32, TEXT_HEIGHT)) == tab_par,
+              "the side panel's par is not the title plate's")
+
+        # Solved in two turns, the par: the blue block on its ball wears the home mark.
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3), par="par"))
+        solved = down.moved((1, 3), (3, 3))
+        record_panel = screens.play(solved, (3, 3), "record", par="optimal")
+        push(s, "Return", "Right", record_panel, screens.play(solved, (3, 3), par="optimal"))
+        shot = s.wait_for_screen("\"New RECORD!\" over the solved level", record_panel, 5)
+        home_cell = shot.region(3 * TILE, 3 * TILE, TILE, TILE)
+        check(home_cell != s.art.tiles.region(TILE * L.BlueBlock, 0, TILE, TILE),
+              "the blue block on its ball looks like any other blue block")
+
+        # The second level's record, 3, is above its par, 1: no mark.
+        skip_wait(s, screens.play(level2, (3, 3), par="par"))
+        record = glyphs(s.shot(), screens.play(level2, (3, 3), par="par"), (*READOUTS["record"], 32, TEXT_HEIGHT))
+        check(record and record != glyphs(s.shot(), screens.play(level2, (3, 3), par="par"),
+                                          (*PAR_READOUT, 32, TEXT_HEIGHT)), "the par and the record read alike")
+
+        # Back on the first level its record equals its par: "optimal", the same number in both.
+        tap_until(s, ["Prior"], MENU_TAP, screens.play(level1, (3, 3), "plate", par="optimal").matches,
+                  attempts=10)
+        optimal = screens.play(level1, (3, 3), par="optimal")
+        skip_wait(s, optimal)
+        shot = s.shot()
+        check(glyphs(shot, optimal, (*PAR_READOUT, 32, TEXT_HEIGHT)) ==
+              glyphs(shot, optimal, (*READOUTS["record"], 32, TEXT_HEIGHT)) == tab_par,
+              "the optimal record and its par do not both read 2")
+
+        # Two skips on to the third level, whose par is unknown: no tab, no par, no mark.
+        tap_until(s, ["Next"], MENU_TAP, screens.play(level2, (3, 3), "plate", par="par").matches, attempts=10)
+        skip_wait(s, screens.play(level2, (3, 3), par="par"))
+        tap_until(s, ["Next"], MENU_TAP, screens.play(level3, (3, 3), "plate").matches, attempts=10)
+        skip_wait(s, screens.play(level3, (3, 3)))
+
+        s.press("Prior", "Next")
+        try:
+            check(s.wait_exit() == 0, "Page Up with Page Down did not end the game with status 0")
+        finally:
+            s.release("Prior", "Next")
+    finally:
+        s.close()
+
+
 def gp2x_has_no_undo(options):
     """The gp2x layout is the console's table: U and Backspace, undo in pc, do nothing; nor do
     R, Page Up and Page Down."""
@@ -1299,7 +1398,8 @@ def gp2x_has_no_undo(options):
 
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
                                      enlarged_window, dingux_buttons, miyoo_buttons, pc_keys,
-                                     gp2x_has_no_undo, pack_switch_undo, records_kept_without_saving)}
+                                     gp2x_has_no_undo, pack_switch_undo, records_kept_without_saving,
+                                     par_and_home_marks)}
 
 
 def run_scenarios(scenarios, names, options):

@@ -117,8 +117,9 @@ struct TextMask {
 // Stand-in artwork with a different colour in nearly every pixel, so that a tile,
 // panel or plate copied from the wrong place, or to the wrong place, shows.
 // Board background: red 128 and up; tiles: red below 128 (tile k has red 8k), so
-// no tile pixel can pass for the background. The side panel, messages and board
-// background hold no black, so black pixels there can only be text.
+// no tile pixel can pass for the background; the marks sheet: red below 128 and blue
+// 128 and up, unlike every tile. The side panel, messages, marks and board background
+// hold no black, so black pixels there can only be text.
 class PatternedArtTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -138,6 +139,9 @@ protected:
         images.imgMessages = patternedSurface(237, 86, [](int x, int y) {
             return colour(255 - (x % 32) * 4, 128 + (y % 32) * 4, 40 + (x * y) % 200);
         });
+        images.imgMarks = patternedSurface(MarksWidth, MarksHeight, [](int x, int y) {
+            return colour((x % 16) * 8, (y * 2) % 256, 128 + (x / 16) * 24);
+        });
         images.imgCursor = patternedSurface(16, 16, [](int x, int y) {
             const bool nearCornerX = x < 6 || x >= 10, nearCornerY = y < 6 || y >= 10;
             const bool onEdge = x < 3 || x >= 13 || y < 3 || y >= 13;
@@ -150,7 +154,7 @@ protected:
     {
         ImageSet& images = game.images;
         for (SDL_Surface* stand_in : {images.imgBoardBackground, images.imgTiles, images.imgSidePanel,
-                                      images.imgMessages, images.imgCursor})
+                                      images.imgMessages, images.imgMarks, images.imgCursor})
             SDL_FreeSurface(stand_in);
         game.images = realImages;
         ScreenTest::TearDown();

@@ -45,7 +45,7 @@ const CellCase cellCases[] = {
     {3, 1, Empty, YellowBlock, YellowBlock, "yellow block on floor"},
     // A block hides whatever ground it stands on.
     {0, 2, RedTarget, BlueBlock, BlueBlock, "blue block on a red ball"},
-    {1, 2, BlueTarget, BlueBlock, BlueBlock, "blue block on its own ball"},
+    {1, 2, GreenTarget, BlueBlock, BlueBlock, "blue block on a green ball"},  // its own ball: par_and_home_test
     {2, 2, MixedBall, YellowBlock, YellowBlock, "yellow block on the mixed ball"},
     {3, 2, ArrowLeft, GreenBlock, GreenBlock, "green block on an arrow"},
     // A block-layer code outside 2 to 5 counts as no block.

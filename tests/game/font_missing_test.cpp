@@ -70,7 +70,8 @@ TEST_F(AssetsWithoutFontTest, LoadingReportsTheMissingFontAndReleasingClosesNoFo
     const ImageSet& images = game.images;
     EXPECT_EQ(images.hudFont, nullptr);
     for (SDL_Surface* image : {images.imgBoardBackground, images.imgTitle, images.imgPointer, images.imgTiles,
-                               images.imgSidePanel, images.imgCursor, images.imgMessages, images.imgGameMenu}) {
+                               images.imgSidePanel, images.imgCursor, images.imgMessages, images.imgGameMenu,
+                               images.imgMarks}) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->format->BitsPerPixel, game.display->format->BitsPerPixel);
     }
@@ -78,6 +79,7 @@ TEST_F(AssetsWithoutFontTest, LoadingReportsTheMissingFontAndReleasingClosesNoFo
     releaseAssets(game.images);  // a second release finds nothing left to free
     EXPECT_EQ(images.imgBoardBackground, nullptr);
     EXPECT_EQ(images.imgGameMenu, nullptr);
+    EXPECT_EQ(images.imgMarks, nullptr);
     EXPECT_EQ(images.hudFont, nullptr);
 }
 

@@ -47,6 +47,26 @@ TEST(IsSolvedBoard, LastCellOfTheBoardCounts)
     EXPECT_TRUE(isSolvedBoard(board));
 }
 
+TEST(IsBlockHome, OnlyABlockOnTheBallOfItsOwnColour)
+{
+    struct HomeCase {
+        uint8_t ground, block;
+        bool home;
+    };
+    const HomeCase cases[] = {
+        {RedTarget, RedBlock, true},      {BlueTarget, BlueBlock, true},  {GreenTarget, GreenBlock, true},
+        {YellowTarget, YellowBlock, true}, {RedTarget, BlueBlock, false}, {YellowTarget, GreenBlock, false},
+        {RedTarget, Empty, false},        // a ball without a block
+        {MixedBall, RedBlock, false},     // the mixed ball asks for nothing
+        {Empty, RedBlock, false},         {ArrowLeft, BlueBlock, false},
+        {RedBlock, RedBlock, false},      // a block code left in the ground is no ball
+        {RedTarget, RedTarget, false},    // only codes 2 to 5 are blocks
+        {16, 255, false},                 {255, YellowBlock, false},
+    };
+    for (const HomeCase& c : cases)
+        EXPECT_EQ(isBlockHome(c.ground, c.block), c.home) << "ground " << int(c.ground) << ", block " << int(c.block);
+}
+
 TEST(SplitLayers, BlocksLeaveTheGroundAndNothingOldSurvives)
 {
     Board board;

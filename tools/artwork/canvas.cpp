@@ -6,7 +6,11 @@
 
 Canvas makeCanvas(int w, int h, Rgb fill)
 {
-    return Canvas{w, h, std::vector<Rgb>(static_cast<size_t>(w) * h, fill)};
+    Canvas canvas;
+    canvas.w = w;
+    canvas.h = h;
+    canvas.pixels.assign(static_cast<size_t>(w) * h, fill);
+    return canvas;
 }
 
 bool insideCanvas(const Canvas& c, int x, int y)

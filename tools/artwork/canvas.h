@@ -12,6 +12,9 @@ struct Rgb {
 struct Canvas {
     int w = 0, h = 0;
     std::vector<Rgb> pixels;  // row by row from the top
+    // Colours that the reduction to a palette must keep exactly: those of a piece laid over
+    // another image, where a shade off would show as a seam.
+    std::vector<Rgb> exactColours;
 };
 
 Canvas makeCanvas(int w, int h, Rgb fill);

@@ -1,4 +1,4 @@
-// glissade-artwork: draws the game's eight images and writes them as 8-bit palettised BMP files,
+// glissade-artwork: draws the game's nine images and writes them as 8-bit palettised BMP files,
 // and the desktop icons as PNG files.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -25,11 +25,11 @@ static void printUsage(FILE* to)
     std::fprintf(to,
                  "Usage: glissade-artwork [--fonts FOLDER] OUTPUT-FOLDER\n"
                  "\n"
-                 "Draws the eight images of Glissade and writes them into OUTPUT-FOLDER as\n"
+                 "Draws the nine images of Glissade and writes them into OUTPUT-FOLDER as\n"
                  "uncompressed 8-bit palettised BMP files (board_background.bmp, title.bmp,\n"
-                 "pointer.bmp, tiles.bmp, side_panel.bmp, cursor.bmp, messages.bmp, game_menu.bmp),\n"
-                 "and the desktop icons into OUTPUT-FOLDER/icons/ as glissade-16.png, -32, -48\n"
-                 "and -256 (8-bit palette PNG, uncompressed).\n"
+                 "pointer.bmp, tiles.bmp, side_panel.bmp, cursor.bmp, messages.bmp, game_menu.bmp,\n"
+                 "marks.bmp), and the desktop icons into OUTPUT-FOLDER/icons/ as glissade-16.png,\n"
+                 "-32, -48 and -256 (8-bit palette PNG, uncompressed).\n"
                  "The same program and fonts always give the same bytes.\n"
                  "\n"
                  "  --fonts FOLDER  folder of the Bitstream Vera font files\n"

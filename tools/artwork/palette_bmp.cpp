@@ -141,7 +141,17 @@ IndexedImage reduceToPalette(const Canvas& canvas)
         for (const Counted& c : colours)
             chosen.push_back(c.colour);
     } else {
-        chosen = medianCut(colours, 256);
+        std::vector<uint32_t> exact;
+        for (Rgb c : canvas.exactColours)
+            if (histogram.count(packed(c)) && std::find(exact.begin(), exact.end(), packed(c)) == exact.end())
+                exact.push_back(packed(c));
+        std::vector<Counted> others;
+        for (const Counted& c : colours)
+            if (std::find(exact.begin(), exact.end(), packed(c.colour)) == exact.end())
+                others.push_back(c);
+        chosen = medianCut(others, 256 - std::min<size_t>(exact.size(), 255));
+        for (size_t i = 0; i < exact.size() && chosen.size() < 256; ++i)
+            chosen.push_back(Rgb{uint8_t(exact[i] >> 16), uint8_t(exact[i] >> 8), uint8_t(exact[i])});
         std::sort(chosen.begin(), chosen.end(), [](Rgb a, Rgb b) { return packed(a) < packed(b); });
     }
 

@@ -17,7 +17,8 @@ struct IndexedImage {
 };
 
 // Picks at most 256 colours for the picture: its own colours when it has no more than 256,
-// else a median cut of them; every pixel then takes the nearest palette colour.
+// else its exact colours and a median cut of the others; every pixel then takes the nearest
+// palette colour.
 IndexedImage reduceToPalette(const Canvas& canvas);
 
 // The complete file: 14-byte file header, 40-byte information header, 256-entry palette,

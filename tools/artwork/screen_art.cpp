@@ -10,14 +10,6 @@
 
 namespace {
 
-const std::string Bold = "VeraBd.ttf";
-const std::string BoldItalic = "VeraBI.ttf";
-const std::string Regular = "Vera.ttf";
-
-constexpr Rgb Ink{28, 30, 58};        // dark lettering on light panels
-constexpr Rgb PaleInk{248, 246, 236}; // light lettering on dark panels
-constexpr Rgb FieldFace{252, 250, 240};
-
 // Dim pebbles scattered over a dark field.
 void scatterPebbles(Canvas& c, int x, int y, int w, int h, int count, double brightness, uint32_t seed)
 {
@@ -35,7 +27,8 @@ void scatterPebbles(Canvas& c, int x, int y, int w, int h, int count, double bri
     }
 }
 
-// A four-pointed star of light.
+}  // namespace
+
 void drawSparkle(Canvas& c, double cx, double cy, double size, Rgb colour)
 {
     strokeLine(c, cx - size, cy, cx + size, cy, 1.2, shade(colour, 0.8));
@@ -45,13 +38,20 @@ void drawSparkle(Canvas& c, double cx, double cy, double size, Rgb colour)
     fillEllipse(c, cx, cy, 1.2, 1.2, mix(colour, White, 0.7));
 }
 
-// Lettering centred on x.
+void drawReadoutLine(Canvas& c, int left, int boxTop, const std::string& label)
+{
+    drawOutlinedLettering(c, left + 5, boxTop, label, face(Bold, 10), PaleInk, PanelShadow);
+    drawTextField(c, left + LevelReadoutX - SidePanelX - 1, boxTop, 26, 13, FieldFace);
+}
+
 void drawCentred(Canvas& c, int centreX, int y, const std::string& text, const std::string& font, int size,
                  Rgb colour, Rgb outline)
 {
     TTF_Font* f = face(font, size);
     drawOutlinedLettering(c, centreX - textWidth(f, text) / 2, y, text, f, colour, outline);
 }
+
+namespace {
 
 // A menu line: marker stone, then the label with its middle on the marker's middle.
 void drawMenuLine(Canvas& c, const Canvas& tiles, int markerX, int markerY, int labelX, const std::string& label)
@@ -87,9 +87,10 @@ Canvas makeBoardBackground()
     return c;
 }
 
-Canvas makeSidePanel()
+// The side panel; without the logo's row of blocks it is the ground of the par read-out.
+static Canvas drawSidePanel(bool logoBlocks)
 {
-    const Rgb slate{58, 68, 98};
+    const Rgb slate = Slate;
     const int w = SidePanelWidth;
     Canvas c = makeCanvas(w, SidePanelHeight, slate);
     Canvas tiles = makeTiles();
@@ -113,18 +114,17 @@ Canvas makeSidePanel()
     // The stone stops a block dead.
     copyRect(tiles, TileSize * Stone, 0, TileSize, TileSize, c, 4, 68);
     drawSmallArrow(c, 24, 72, Pointing::Right);
-    drawOutlinedLettering(c, 38, 67, "stuck", face(Bold, 12), PaleInk, Rgb{20, 22, 40});
+    drawOutlinedLettering(c, 38, 67, "stuck", face(Bold, 12), PaleInk, PanelShadow);
 
     // Read-outs: the labels, and light boxes the game writes into from one pixel inside.
     const char* labels[3] = {"level", "turns", "record"};
     const int boxTops[3] = {LevelReadoutY, TurnsReadoutY, RecordReadoutY};
     for (int i = 0; i < 3; ++i) {
-        drawOutlinedLettering(c, 5, boxTops[i], labels[i], face(Bold, 10), PaleInk, Rgb{20, 22, 40});
-        drawTextField(c, LevelReadoutX - SidePanelX - 1, boxTops[i], 26, 13, FieldFace);
+        drawReadoutLine(c, 0, boxTops[i], labels[i]);
     }
 
     // Logo and credits.
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; logoBlocks && k < 4; ++k)
         copyRect(tiles, TileSize * (RedBlock + k), 0, TileSize, TileSize, c, 7 + TileSize * k, 170);
     TTF_Font* logo = face(BoldItalic, 13);
     LetterMask name = renderMask(logo, "Glissade", true);
@@ -135,6 +135,10 @@ Canvas makeSidePanel()
     drawCentred(c, 39, 223, "block puzzle", Regular, 9, PaleInk, slate);
     return c;
 }
+
+Canvas makeSidePanel() { return drawSidePanel(true); }
+
+Canvas makeSidePanelWithoutLogoBlocks() { return drawSidePanel(false); }
 
 Canvas makeMessages()
 {
@@ -153,9 +157,9 @@ Canvas makeMessages()
     drawLightPanel(c, record.x, record.y, record.w, record.h, 0xc0ffee02u);
     drawCentred(c, record.x + 39, 11, "New", Bold, 13, Ink, White);
     drawCentred(c, record.x + 39, 29, "RECORD!", Bold, 13, accent, White);
-    drawSparkle(c, record.x + 14, 17, 4.5, Rgb{240, 180, 20});
-    drawSparkle(c, record.x + 65, 15, 3.5, Rgb{240, 180, 20});
-    drawSparkle(c, record.x + 58, 8, 2.5, Rgb{240, 180, 20});
+    drawSparkle(c, record.x + 14, 17, 4.5, Gold);
+    drawSparkle(c, record.x + 65, 15, 3.5, Gold);
+    drawSparkle(c, record.x + 58, 8, 2.5, Gold);
     // No-skip panel.
     drawLightPanel(c, noSkip.x, noSkip.y, noSkip.w, noSkip.h, 0xc0ffee03u);
     drawCentred(c, noSkip.x + 39, 12, "Can't skip", Bold, 11, Ink, White);
@@ -248,7 +252,7 @@ Canvas makeTitle()
     return c;
 }
 
-const Artwork AllArtwork[8] = {
+const Artwork AllArtwork[9] = {
     {"board_background", makeBoardBackground},
     {"title", makeTitle},
     {"pointer", makePointer},
@@ -257,4 +261,5 @@ const Artwork AllArtwork[8] = {
     {"cursor", makeCursor},
     {"messages", makeMessages},
     {"game_menu", makeGameMenu},
+    {"marks", makeMarks},
 };
