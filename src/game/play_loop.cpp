@@ -2,6 +2,7 @@
 // in-game menu chose, and composes the play screen anew on every pass.
 #include "game/play_loop.h"
 
+#include "game/controls_card.h"
 #include "game/game_state.h"
 #include "game/handover.h"
 #include "game/menus.h"
@@ -10,7 +11,9 @@
 #include "game/session.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
+#include "input/clock.h"
 #include "input/controls.h"
+#include "input/repeat.h"
 
 static bool held(int slot) { return isHeld(game.controls, slot); }
 
@@ -46,11 +49,17 @@ static int wrapCursor(int value)
     return value;
 }
 
+// A paced step of a group of the play loop's controls (the directions, undo).
+static bool playStepDue(std::initializer_list<int> group)
+{
+    return game.playRepeat.step(group, paceIn(*game.buttonLayout, PlayLoopPaceMs), game.lastInputTick,
+                                currentTicks());
+}
+
 static void moveCursorPaced()
 {
-    if (!pacedSampleDue(game.lastInputTick, PlayLoopPaceMs))
+    if (!playStepDue({CtlLeft, CtlUp, CtlDown, CtlRight}))
         return;
-    takePacedSample(game.lastInputTick);
     int column = game.cursor.column;
     if (held(CtlLeft)) --column;
     if (held(CtlRight)) ++column;
@@ -61,19 +70,29 @@ static void moveCursorPaced()
     game.cursor.row = wrapCursor(row);
 }
 
-// Held, undo steps back once per paced sample, as the cursor moves; the pass's own redraw
-// shows the position at once.
+// Held, undo steps back as the cursor moves; the pass's own redraw shows the position at once.
 static void undoPaced()
 {
-    if (!pacedSampleDue(game.lastInputTick, PlayLoopPaceMs))
-        return;
-    takePacedSample(game.lastInputTick);
-    undoStep();
+    if (playStepDue({CtlUndo}))
+        undoStep();
+}
+
+// Where the menu control toggles the menu, only a new press opens it: the press that closed
+// it, still held, must not open it again.
+static bool menuWanted()
+{
+    return held(CtlMenu) && (!game.buttonLayout->menuKeyToggles || game.playRepeat.pressed(CtlMenu));
+}
+
+static bool controlsCardWanted()
+{
+    return hasControlsCard(*game.buttonLayout) && game.playRepeat.pressed(CtlStart);
 }
 
 void carryOutMenuChoice(const GameMenuChoice& choice)
 {
     switch (choice.line) {
+    case MenuClosed: break;
     case MenuSaveRecords: saveRecords(); break;
     case MenuRestartLevel: restartLevel(); break;
     case MenuPackLine:
@@ -91,6 +110,7 @@ void carryOutMenuChoice(const GameMenuChoice& choice)
 void playLoopPass()
 {
     pollControls(game.controls, *game.buttonLayout);
+    game.playRepeat.see(game.controls, currentTicks());
     if (held(CtlPush)) {
         push(0);
     } else if (held(CtlPushFollow)) {
@@ -101,7 +121,9 @@ void playLoopPass()
         restartLevel();
     } else if (held(CtlUndo)) {
         undoPaced();
-    } else if (held(CtlMenu)) {
+    } else if (controlsCardWanted()) {
+        showControlsCard();
+    } else if (menuWanted()) {
         carryOutMenuChoice(runGameMenu());
     } else if (held(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
         --game.levelIndex;
