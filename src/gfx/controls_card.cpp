@@ -26,6 +26,7 @@ constexpr SDL_Color HintColour{250, 238, 196, 0};
 constexpr int SmallestCardPointSize = 7;
 constexpr int ColumnGap = 10;
 constexpr int SectionGap = 5;  // between the heading, the rows and the closing line
+constexpr int HeadingExtra = 4;  // the heading is written larger than the rows, at most this much taller
 
 void fill(SDL_Surface* display, SDL_Rect rect, SDL_Color colour)
 {
@@ -58,7 +59,7 @@ bool settingFits(const CardSetting& setting, const std::vector<CardRow>& rows, c
                  const std::string& closing, int doesWidth)
 {
     const SDL_Rect room = inset(ControlsCardPanel, ControlsCardMargin);
-    const int height = setting.lineSkip * (static_cast<int>(rows.size()) + 2) + 2 * SectionGap;
+    const int height = setting.lineSkip * (static_cast<int>(rows.size()) + 2) + 2 * SectionGap + HeadingExtra;
     const int width = std::max({setting.keysWidth + ColumnGap + doesWidth, textWidth(setting.font, heading),
                                 textWidth(setting.font, closing)});
     return width <= room.w && height <= room.h;
@@ -108,19 +109,31 @@ void drawControlsCard(SDL_Surface* display, const ImageSet& images, const std::s
     if (!setting.font)
         return;
     const SDL_Rect room = inset(ControlsCardPanel, ControlsCardMargin);
-    int y = room.y;
-    drawCentred(display, y, heading, FrameColour, setting.font);
-    y += setting.lineSkip + SectionGap;
+    // The heading in the screens' own size, a gold rule under it, and the rows spread over
+    // the room left, a few pixels apart at most.
+    TTF_Font* headingFont = images.hudFont ? images.hudFont : setting.font;
+    const int headingSkip = TTF_FontLineSkip(headingFont);
+    drawCentred(display, room.y, heading, FrameColour, headingFont);
+    const int rowsTop = room.y + headingSkip + SectionGap;
+    fill(display,
+         SDL_Rect{static_cast<Sint16>(room.x), static_cast<Sint16>(rowsTop - SectionGap / 2 - 1),
+                  static_cast<Uint16>(room.w), 1},
+         GoldLine);
+    const int rowCount = static_cast<int>(rows.size());
+    const int slack = room.h - (headingSkip + 2 * SectionGap + (rowCount + 1) * setting.lineSkip);
+    const int pitch = setting.lineSkip + (rowCount > 0 ? std::clamp(slack / (rowCount + 1), 0, 4) : 0);
     const int doesX = room.x + setting.keysWidth + ColumnGap;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    int y = rowsTop;
+    for (int i = 0; i < rowCount; ++i) {
         if (i % 2 == 1)
             fill(display,
                  SDL_Rect{static_cast<Sint16>(room.x - 4), static_cast<Sint16>(y), static_cast<Uint16>(room.w + 8),
-                          static_cast<Uint16>(setting.lineSkip)},
+                          static_cast<Uint16>(pitch)},
                  StripeColour);
-        drawText(display, room.x, y, rows[i].keys.c_str(), KeyColour, setting.font);
-        drawText(display, doesX, y, rows[i].does.c_str(), TextColour, setting.font);
-        y += setting.lineSkip;
+        const int textY = y + (pitch - setting.lineSkip) / 2;
+        drawText(display, room.x, textY, rows[static_cast<size_t>(i)].keys.c_str(), KeyColour, setting.font);
+        drawText(display, doesX, textY, rows[static_cast<size_t>(i)].does.c_str(), TextColour, setting.font);
+        y += pitch;
     }
     drawCentred(display, room.y + room.h - setting.lineSkip, closing, ClosingColour, setting.font);
     if (setting.owned)

@@ -37,7 +37,7 @@ inline constexpr Control Controls[] = {
     {CtlPush, "push, cursor stays; choose; skip"},
     {CtlPushFollow, "push, cursor follows"},
     {CtlRestart, "restart level"},
-    {CtlStart, "show these controls (Start)"},
+    {CtlStart, "show these controls"},
     {CtlPrevLevel, "previous level (with next: leave)"},
     {CtlNextLevel, "next level (solved ones only)"},
     {CtlUndo, "undo the last push or restart"},
