@@ -156,9 +156,9 @@ void printHelp(FILE* out)
                  "Controls act while held. Hold a push control with a direction to push the block under\n"
                  "the cursor; undo takes back the last push or restart. To leave, choose \"Reboot\" in\n"
                  "the in-game menu or \"reboot\" on the title, or hold previous and next level together.\n"
-                 "In every layout but gp2x, the console's own table: a press of a direction or undo steps\n"
-                 "once and repeats only when held longer than 250 ms, the menu control closes the menu\n"
-                 "again, Start shows a card of these controls, and the window's close button leaves.\n",
+                 "In the layouts other than gp2x (the console's own table), a press of a direction or\n"
+                 "undo steps once and repeats only when held longer than 250 ms, the menu control closes\n"
+                 "the menu again, Start shows a card of these controls, and the window's close button leaves.\n",
                  FontFileName, layoutNames(", ").c_str());
     for (int i = 0; i < ButtonLayoutCount; ++i)
         printLayout(out, *ButtonLayouts[i]);
