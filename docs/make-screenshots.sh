@@ -10,6 +10,9 @@
 #   --run-dir  a run directory holding VeraBd.ttf (default: build/run)
 #   --out      where the pictures go (default: docs/)
 #
+# The pictures show the console's own table (gp2x), but for the controls card, which only
+# the layouts of ours have: it is shown in the desktop's pc layout.
+#
 # It builds nothing. The game runs in a temporary working directory with the font and a
 # small showcase pack written here with its pars, whose red blocks reach their balls with
 # a single push from where the cursor stands. Needs Xvfb, xdotool, ImageMagick and python3.
@@ -137,18 +140,22 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "make-screenshots.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-(cd "$work/game" && exec "$binary" >"$work/game.log" 2>&1) &
-game_pid=$!
+# Starts the game with these arguments and finds its window.
+start_game() {
+  (cd "$work/game" && exec "$binary" "$@" >"$work/game.log" 2>&1) &
+  game_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --name '^Glissade$' 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "make-screenshots.sh: the game's window did not appear" >&2; cat "$work/game.log" >&2; exit 1; }
+  # No window manager: the keyboard goes to the window under the pointer.
+  xdotool mousemove --window "$window" 40 40
+}
 
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name '^Glissade$' 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "make-screenshots.sh: the game's window did not appear" >&2; cat "$work/game.log" >&2; exit 1; }
-# No window manager: the keyboard goes to the window under the pointer.
-xdotool mousemove --window "$window" 40 40
+start_game
 
 # Holds the keys for 40 ms, in one xdotool run so that one process times the hold: the
 # game acts on controls held at a paced sample, one every 75 ms, so this is one step.
@@ -240,3 +247,12 @@ shot home-mark         # the red block at home, the par beside no record yet
 press_and_see Escape
 sleep 0.3
 shot game-menu
+
+# The desktop's layout, as ./play.sh starts it: F1 shows the card of its controls.
+kill -KILL "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+start_game --buttons pc
+sleep 1
+press_and_see F1
+sleep 0.3
+shot controls-card

@@ -11,6 +11,7 @@
 #include "data/records.h"
 #include "gfx/image_set.h"
 #include "input/controls.h"
+#include "input/repeat.h"
 
 struct GameState {
     // The level on the board: the session replaces it whole when a level starts or a pack
@@ -35,6 +36,7 @@ struct GameState {
     // Input.
     ControlState controls{};
     uint32_t lastInputTick = 0;
+    RepeatState playRepeat;  // the play loop's view of the controls at its last pass
     const ButtonLayout* buttonLayout = &Gp2xLayout;  // chosen once, from the command line
 };
 

@@ -1,12 +1,17 @@
 // The title menu and the in-game menu: a pointer over four lines, paced by the shared tick.
 #include "game/menus.h"
 
+#include "game/controls_card.h"
 #include "game/game_state.h"
 #include "game/screens.h"
 #include "gfx/board_screen.h"
+#include "gfx/controls_card.h"
 #include "gfx/enlarge.h"
+#include "gfx/images.h"
 #include "gfx/layout.h"
+#include "input/clock.h"
 #include "input/controls.h"
+#include "input/repeat.h"
 
 int nextMenuLine(int line) { return (line + 1) % MenuLineCount; }
 int previousMenuLine(int line) { return (line + MenuLineCount - 1) % MenuLineCount; }
@@ -18,11 +23,12 @@ static const char* packNameAt(int index)
     return game.packList[static_cast<size_t>(index)].c_str();
 }
 
-// One paced sample of a menu: moves the selected line or the shown pack, or
-// reports that Push chose the selected line. The pack line is line 2 in both menus.
-static bool takeMenuSample(int& selected, int& shownPack)
+// One paced step of a menu: moves the selected line or the shown pack, or reports that Push
+// chose the selected line. The pack line is line 2 in both menus.
+static bool takeMenuSample(const RepeatState& repeat, int& selected, int& shownPack)
 {
-    if (!pacedSampleDue(game.lastInputTick, MenuPaceMs))
+    if (!repeat.step({CtlDown, CtlUp, CtlPush, CtlRight, CtlLeft}, paceIn(*game.buttonLayout, MenuPaceMs),
+                     game.lastInputTick, currentTicks()))
         return false;
     const ControlState& controls = game.controls;
     bool chosen = false;
@@ -37,27 +43,43 @@ static bool takeMenuSample(int& selected, int& shownPack)
         ++shownPack;
     else if (isHeld(controls, CtlLeft) && selected == MenuPackLine && shownPack > 0)
         --shownPack;
-    takePacedSample(game.lastInputTick);
     return chosen;
+}
+
+// The whole title screen with the pointer on a line, and in a layout with a controls card the
+// line that says how to open it.
+static void drawTitleMenu(int pointerLine)
+{
+    drawTitleScreen(game.display, game.images);
+    if (hasControlsCard(*game.buttonLayout))
+        drawTitleHint(game.display, game.images, controlsCardHint(*game.buttonLayout));
+    drawTitlePointer(game.display, game.images, pointerLine);
 }
 
 TitleChoice runTitleMenu()
 {
-    drawTitleScreen(game.display, game.images);
     int selected = 0;
     int pointerLine = 0;
-    drawTitlePointer(game.display, game.images, pointerLine);
+    drawTitleMenu(pointerLine);
     game.packIndex = 0;
 
+    RepeatState repeat(game.controls, currentTicks());
     bool chosen = false;
     while (!chosen) {
         pollControls(game.controls, *game.buttonLayout);
+        repeat.see(game.controls, currentTicks());
+        if (hasControlsCard(*game.buttonLayout) && repeat.pressed(CtlStart)) {
+            showControlsCard();
+            drawTitleMenu(selected);
+            pointerLine = selected;
+            repeat = RepeatState(game.controls, currentTicks());
+        }
         if (selected != pointerLine) {
             eraseTitlePointer(game.display, game.images, pointerLine);
             drawTitlePointer(game.display, game.images, selected);
             pointerLine = selected;
         }
-        chosen = takeMenuSample(selected, game.packIndex);
+        chosen = takeMenuSample(repeat, selected, game.packIndex);
         drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
         flipDisplay(game.display);
     }
@@ -72,16 +94,21 @@ GameMenuChoice runGameMenu()
     drawBoardScreen();
     drawGameMenuPanel(game.display, game.images);
 
+    // The menu control that opened the menu is held still: a new press of it closes the menu.
+    RepeatState repeat(game.controls, currentTicks());
     bool chosen = false;
     while (!chosen) {
         pollControls(game.controls, *game.buttonLayout);
+        repeat.see(game.controls, currentTicks());
+        if (game.buttonLayout->menuKeyToggles && repeat.pressed(CtlMenu))
+            return GameMenuChoice{MenuClosed, game.packIndex};
         if (selected != pointerLine) {
             if (pointerLine != -1)
                 eraseGameMenuPointer(game.display, game.images, pointerLine);
             drawGameMenuPointer(game.display, game.images, selected);
             pointerLine = selected;
         }
-        chosen = takeMenuSample(selected, shownPack);
+        chosen = takeMenuSample(repeat, selected, shownPack);
         drawGameMenuPackName(game.display, game.images, packNameAt(shownPack));
         flipDisplay(game.display);
     }

@@ -16,6 +16,7 @@ TitleChoice runTitleMenu();
 
 // The lines of the in-game menu.
 enum GameMenuLine : int {
+    MenuClosed = -1,  // no line: closed with the menu control, where it toggles the menu
     MenuSaveRecords = 0,
     MenuRestartLevel = 1,
     MenuPackLine = 2,
@@ -29,7 +30,8 @@ struct GameMenuChoice {
 };
 
 // The in-game menu over the board: "Save Records", "Restart level", the pack line and "Reboot".
-// Runs until a line is chosen and returns the choice without carrying it out.
+// Runs until a line is chosen and returns the choice without carrying it out. Where the layout's
+// menu control toggles the menu, pressing it again closes the menu: MenuClosed, nothing to do.
 GameMenuChoice runGameMenu();
 
 // Moves a menu's selected line one step down (wrapping from the last line to the first) or up.

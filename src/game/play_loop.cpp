@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "game/controls_card.h"
 #include "game/game_state.h"
 #include "game/handover.h"
 #include "game/menus.h"
@@ -11,7 +12,11 @@
 #include "game/screens.h"
 #include "game/session.h"
 #include "gfx/enlarge.h"
+#include "gfx/images.h"
+#include "gfx/layout.h"
+#include "input/clock.h"
 #include "input/controls.h"
+#include "input/repeat.h"
 #include "input/timing.h"
 
 static bool held(int slot) { return isHeld(game.controls, slot); }
@@ -49,11 +54,17 @@ static int wrapCursor(int value)
     return value;
 }
 
+// A paced step of a group of the play loop's controls (the directions, undo).
+static bool playStepDue(std::initializer_list<int> group)
+{
+    return game.playRepeat.step(group, paceIn(*game.buttonLayout, PlayLoopPaceMs), game.lastInputTick,
+                                currentTicks());
+}
+
 static void moveCursorPaced()
 {
-    if (!pacedSampleDue(game.lastInputTick, PlayLoopPaceMs))
+    if (!playStepDue({CtlLeft, CtlUp, CtlDown, CtlRight}))
         return;
-    takePacedSample(game.lastInputTick);
     Cursor cursor = game.level.now.cursor;
     if (held(CtlLeft)) --cursor.column;
     if (held(CtlRight)) ++cursor.column;
@@ -62,19 +73,29 @@ static void moveCursorPaced()
     moveCursor(Cursor{wrapCursor(cursor.column), wrapCursor(cursor.row)});
 }
 
-// Held, undo steps back once per paced sample, as the cursor moves; the pass's own redraw
-// shows the position at once.
+// Held, undo steps back as the cursor moves; the pass's own redraw shows the position at once.
 static void undoPaced()
 {
-    if (!pacedSampleDue(game.lastInputTick, PlayLoopPaceMs))
-        return;
-    takePacedSample(game.lastInputTick);
-    undoStep();
+    if (playStepDue({CtlUndo}))
+        undoStep();
+}
+
+// Where the menu control toggles the menu, only a new press opens it: the press that closed
+// it, still held, must not open it again.
+static bool menuWanted()
+{
+    return held(CtlMenu) && (!game.buttonLayout->menuKeyToggles || game.playRepeat.pressed(CtlMenu));
+}
+
+static bool controlsCardWanted()
+{
+    return hasControlsCard(*game.buttonLayout) && game.playRepeat.pressed(CtlStart);
 }
 
 void carryOutMenuChoice(const GameMenuChoice& choice)
 {
     switch (choice.line) {
+    case MenuClosed: break;
     case MenuSaveRecords: saveRecords(); break;
     case MenuRestartLevel: restartLevel(); break;
     case MenuPackLine:
@@ -92,6 +113,7 @@ void carryOutMenuChoice(const GameMenuChoice& choice)
 void playLoopPass()
 {
     pollControls(game.controls, *game.buttonLayout);
+    game.playRepeat.see(game.controls, currentTicks());
     if (held(CtlPush)) {
         push(PushMode::CursorStays);
     } else if (held(CtlPushFollow)) {
@@ -102,7 +124,9 @@ void playLoopPass()
         restartLevel();
     } else if (held(CtlUndo)) {
         undoPaced();
-    } else if (held(CtlMenu)) {
+    } else if (controlsCardWanted()) {
+        showControlsCard();
+    } else if (menuWanted()) {
         carryOutMenuChoice(runGameMenu());
     } else if (held(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
         --game.levelIndex;

@@ -19,6 +19,7 @@
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/clock.h"
+#include "input/control_rows.h"
 
 static std::string workingDirectory()
 {
@@ -137,30 +138,14 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv, const Butt
     return RunTheGame;
 }
 
-// The labels of a table's entries that drive the slot, joined by ", ".
-template <typename Entry>
-static void addLabels(std::string& labels, const Entry* table, int count, int slot)
-{
-    for (int i = 0; i < count; ++i)
-        if (table[i].slot == slot)
-            labels += (labels.empty() ? "" : ", ") + std::string(table[i].label);
-}
-
 // One layout's tables: for each control, its keys and what drives it on a joystick.
 static void printLayout(FILE* out, const ButtonLayout& layout)
 {
     std::fprintf(out, "\n%s: %s\n", layout.name, layout.summary);
     std::fprintf(out, "  %-34s %-24s %s\n", "control", "key", "joystick");
-    for (const Control& control : Controls) {
-        std::string keys;
-        std::string joystick;
-        addLabels(keys, layout.keys, layout.keyCount, control.slot);
-        addLabels(joystick, layout.buttons, layout.buttonCount, control.slot);
-        addLabels(joystick, layout.hats, layout.hatCount, control.slot);
-        addLabels(joystick, layout.axes, layout.axisCount, control.slot);
-        std::fprintf(out, "  %-34s %-24s %s\n", control.description, keys.empty() ? "-" : keys.c_str(),
-                     joystick.empty() ? "-" : joystick.c_str());
-    }
+    for (const ControlRow& row : controlRows(layout))
+        std::fprintf(out, "  %-34s %-24s %s\n", row.description.c_str(), row.keys.empty() ? "-" : row.keys.c_str(),
+                     row.joystick.empty() ? "-" : row.joystick.c_str());
     std::fprintf(out, "  Nothing: %s.\n", layout.ignored);
 }
 
@@ -180,7 +165,10 @@ void printHelp(FILE* out)
                  "\n"
                  "Controls act while held. Hold a push control with a direction to push the block under\n"
                  "the cursor; undo takes back the last push or restart. To leave, choose \"Reboot\" in\n"
-                 "the in-game menu or \"reboot\" on the title, or hold previous and next level together.\n",
+                 "the in-game menu or \"reboot\" on the title, or hold previous and next level together.\n"
+                 "In the layouts other than gp2x (the console's own table), a press of a direction or\n"
+                 "undo steps once and repeats only when held longer than 250 ms, the menu control closes\n"
+                 "the menu again, Start shows a card of these controls, and the window's close button leaves.\n",
                  FontFileName, layoutNames(", ").c_str());
     for (int i = 0; i < ButtonLayoutCount; ++i)
         printLayout(out, *ButtonLayouts[i]);
@@ -198,6 +186,7 @@ int runGame(int argc, const char* const* argv)
     case RunTheGame: break;
     }
     game.buttonLayout = layout;
+    onQuitRequest(exitToSystemMenu);
     if (!startUp(nativeSize))
         return 1;
     const TitleChoice choice = runTitleMenu();

@@ -62,6 +62,8 @@ const Binding PcKeys[] = {
     {SDLK_u, CtlUndo, "U"},
     {SDLK_z, CtlUndo, "Z"},
     {SDLK_BACKSPACE, CtlUndo, "Backspace"},
+    {SDLK_F1, CtlStart, "F1"},
+    {SDLK_h, CtlStart, "H"},
 };
 
 // An Xbox-style pad as Linux's driver numbers it for the library: A, B, X, Y, LB, RB, Back,
@@ -119,48 +121,63 @@ constexpr int countOf(const T (&)[N])
 
 }  // namespace
 
+// Our layouts' conveniences: a tap moves once (a held control repeats after this long).
+constexpr uint32_t OurRepeatDelayMs = 250;
+
 const ButtonLayout Gp2xLayout = {
-    "gp2x",
-    "the PC keyboard, and the GP2X's buttons as joystick buttons (the default)",
-    Gp2xKeys,
-    countOf(Gp2xKeys),
-    ConsoleButtons,
-    countOf(ConsoleButtons),
-    "joystick buttons 1, 3, 5 and 7 (diagonals), 12 (A) and above 15",
+    .name = "gp2x",
+    .summary = "the PC keyboard, and the GP2X's buttons as joystick buttons (the default)",
+    .keys = Gp2xKeys,
+    .keyCount = countOf(Gp2xKeys),
+    .buttons = ConsoleButtons,
+    .buttonCount = countOf(ConsoleButtons),
+    .ignored = "joystick buttons 1, 3, 5 and 7 (diagonals), 12 (A) and above 15",
 };
 
 const ButtonLayout DinguxLayout = {
-    "dingux",
-    "OpenDingux consoles (GCW Zero, RG350, RG280), whose buttons arrive as keys",
-    DinguxKeys,
-    countOf(DinguxKeys),
-    ConsoleButtons,
-    countOf(ConsoleButtons),
-    "other keys; joystick buttons as in gp2x",
+    .name = "dingux",
+    .summary = "OpenDingux consoles (GCW Zero, RG350, RG280), whose buttons arrive as keys",
+    .keys = DinguxKeys,
+    .keyCount = countOf(DinguxKeys),
+    .buttons = ConsoleButtons,
+    .buttonCount = countOf(ConsoleButtons),
+    .ignored = "other keys; joystick buttons as in gp2x",
+    .repeatDelayMs = OurRepeatDelayMs,
+    .menuKeyToggles = true,
+    .quitRequestLeaves = true,
+    .controlsCardKey = "Start",
 };
 
 const ButtonLayout MiyooLayout = {
-    "miyoo",
-    "MiyooCFW consoles (Bittboy, PocketGo, Powkiddy V90, Q90, Q20), whose buttons arrive as keys",
-    MiyooKeys,
-    countOf(MiyooKeys),
-    ConsoleButtons,
-    countOf(ConsoleButtons),
-    "Page Up (L2), Page Down (R2); joystick buttons as in gp2x",
+    .name = "miyoo",
+    .summary = "MiyooCFW consoles (Bittboy, PocketGo, Powkiddy V90, Q90, Q20), whose buttons arrive as keys",
+    .keys = MiyooKeys,
+    .keyCount = countOf(MiyooKeys),
+    .buttons = ConsoleButtons,
+    .buttonCount = countOf(ConsoleButtons),
+    .ignored = "Page Up (L2), Page Down (R2); joystick buttons as in gp2x",
+    .repeatDelayMs = OurRepeatDelayMs,
+    .menuKeyToggles = true,
+    .quitRequestLeaves = true,
+    .controlsCardKey = "Start",
 };
 
 const ButtonLayout PcLayout = {
-    "pc",
-    "the PC keyboard with undo, restart and level keys, and an Xbox-style pad",
-    PcKeys,
-    countOf(PcKeys),
-    PcButtons,
-    countOf(PcButtons),
-    "other keys; pad buttons 8 (Guide), 9 and 10 (stick clicks) and above; other hats and axes",
-    PcHats,
-    countOf(PcHats),
-    PcAxes,
-    countOf(PcAxes),
+    .name = "pc",
+    .summary = "the PC keyboard with undo, restart, level and help keys, and an Xbox-style pad",
+    .keys = PcKeys,
+    .keyCount = countOf(PcKeys),
+    .buttons = PcButtons,
+    .buttonCount = countOf(PcButtons),
+    .ignored = "other keys; pad buttons 8 (Guide), 9 and 10 (stick clicks) and above; other hats and axes",
+    .hats = PcHats,
+    .hatCount = countOf(PcHats),
+    .axes = PcAxes,
+    .axisCount = countOf(PcAxes),
+    .repeatDelayMs = OurRepeatDelayMs,
+    .menuKeyToggles = true,
+    .quitRequestLeaves = true,
+    .controlsCardKey = "F1",
 };
 
 const ButtonLayout* const ButtonLayouts[] = {&Gp2xLayout, &DinguxLayout, &MiyooLayout, &PcLayout};

@@ -31,7 +31,9 @@ struct AxisBinding {
 };
 
 // A layout is a key table and a button table, chosen once at start-up, and the hats and axes
-// it reads. Keys, buttons, hats and axes missing from its tables drive nothing.
+// it reads. Keys, buttons, hats and axes missing from its tables drive nothing. The last fields
+// are the conveniences a layout of ours adds to the console's game; gp2x, the console's own
+// table, leaves them all off.
 struct ButtonLayout {
     const char* name;
     const char* summary;  // one line for the help text
@@ -44,6 +46,17 @@ struct ButtonLayout {
     int hatCount = 0;
     const AxisBinding* axes = nullptr;
     int axisCount = 0;
+    // A held direction or undo acts once at once, and repeats only when held longer than this;
+    // 0: the console's pacing, a repeat at every paced sample from the first.
+    uint32_t repeatDelayMs = 0;
+    // The menu control opens the in-game menu when pressed (not while held), and pressed
+    // again it closes the menu with nothing changed.
+    bool menuKeyToggles = false;
+    // A quit request of the window system (its close button) leaves the game as "Reboot" does.
+    bool quitRequestLeaves = false;
+    // The name of the key or button that drives CtlStart, which then shows the card of the
+    // layout's controls ("F1", "Start"); nullptr: no card, and Start does nothing.
+    const char* controlsCardKey = nullptr;
 };
 
 // gp2x, the default: the PC keyboard and the GP2X's joystick buttons.

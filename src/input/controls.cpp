@@ -69,6 +69,11 @@ const char* slotDescription(int slot)
     return "nothing";
 }
 
+// The game's way out on a quit request, where the layout leaves on one.
+static LeaveFunction leaveOnQuitRequest = nullptr;
+
+void onQuitRequest(LeaveFunction leave) { leaveOnQuitRequest = leave; }
+
 void pollControls(ControlState& controls, const ButtonLayout& layout)
 {
     SDL_Event event;
@@ -80,7 +85,12 @@ void pollControls(ControlState& controls, const ButtonLayout& layout)
         case SDL_JOYBUTTONUP: applyButton(controls, layout, event.jbutton.button, 0); break;
         case SDL_JOYHATMOTION: applyHat(controls, layout, event.jhat.hat, event.jhat.value); break;
         case SDL_JOYAXISMOTION: applyAxis(controls, layout, event.jaxis.axis, event.jaxis.value); break;
-        default: break;  // mouse, balls, window and quit requests are dropped
+        case SDL_QUIT:
+            // The window's close button, or Ctrl-C and SIGTERM, which the library turns into one.
+            if (layout.quitRequestLeaves && leaveOnQuitRequest)
+                leaveOnQuitRequest();
+            break;
+        default: break;  // mouse, balls and window events are dropped
         }
     }
 }

@@ -15,15 +15,15 @@ struct Control {
     const char* description;
 };
 inline constexpr Control Controls[] = {
-    {CtlLeft, "left"},
-    {CtlUp, "up"},
-    {CtlDown, "down"},
-    {CtlRight, "right"},
+    {CtlLeft, "move left"},
+    {CtlUp, "move up"},
+    {CtlDown, "move down"},
+    {CtlRight, "move right"},
     {CtlMenu, "in-game menu"},
     {CtlPush, "push, cursor stays; choose; skip"},
     {CtlPushFollow, "push, cursor follows"},
     {CtlRestart, "restart level"},
-    {CtlStart, "nothing (Start)"},
+    {CtlStart, "show these controls"},
     {CtlPrevLevel, "previous level (with next: leave)"},
     {CtlNextLevel, "next level (solved ones only)"},
     {CtlUndo, "undo the last push or restart"},
@@ -58,8 +58,14 @@ void applyHat(ControlState& controls, const ButtonLayout& layout, uint8_t hat, u
 void applyAxis(ControlState& controls, const ButtonLayout& layout, uint8_t axis, int16_t value);
 
 // Drains the event queue into the control state, by the layout's tables; never blocks.
-// Quit requests are ignored.
+// A quit request calls the leave function where the layout says a quit request leaves,
+// and is ignored everywhere else.
 void pollControls(ControlState& controls, const ButtonLayout& layout);
+
+// What a quit request does in a layout that leaves on one: the game's way out, which does not
+// come back. Until it is set (and with nullptr), quit requests are ignored in every layout.
+using LeaveFunction = void (*)();
+void onQuitRequest(LeaveFunction leave);
 
 // True when the control is held (slots are compared with 1).
 bool isHeld(const ControlState& controls, int slot);

@@ -1,5 +1,5 @@
 """The game's screen geometry, board size and cell legend, read from its own headers
-(src/gfx/layout.h, src/core/board.h, src/core/cell_legend.h), so that the whole-game
+(src/gfx/layout.h, src/gfx/controls_card.h, src/core/board.h, src/core/cell_legend.h), so that the whole-game
 tests never restate a number the game already holds."""
 
 import pathlib
@@ -10,7 +10,7 @@ SOURCE = pathlib.Path(__file__).resolve().parents[2] / "src"
 Region = namedtuple("Region", "x y w h")
 
 _NUMBER = re.compile(r"constexpr\s+(?:int|unsigned|uint32_t|size_t)\s+(\w+)\s*=\s*([^;]+);")
-_REGION = re.compile(r"constexpr\s+Region\s+(\w+)\s*\{([^}]*)\};")
+_REGION = re.compile(r"constexpr\s+(?:Region|SDL_Rect)\s+(\w+)\s*\{([^}]*)\};")
 _ENUMERATOR = re.compile(r"^\s*(\w+)\s*=\s*(\d+),\s*$")  # the cell codes and directions
 _SAFE_EXPRESSION = re.compile(r"^[\w\s+\-*/().,]+$")
 
@@ -35,7 +35,8 @@ def _read_constants(paths):
     return names
 
 
-_constants = _read_constants([SOURCE / "core" / "board.h", SOURCE / "gfx" / "layout.h"])
+_constants = _read_constants([SOURCE / "core" / "board.h", SOURCE / "gfx" / "layout.h",
+                              SOURCE / "gfx" / "controls_card.h"])
 globals().update(_constants)
 
 _legend = re.search(r'CellLegend\[\d+\]\s*=\s*"([^"]+)"', (SOURCE / "core" / "cell_legend.h").read_text())

@@ -141,6 +141,12 @@ class Canvas:
     def paste_whole(self, image, dx, dy, key=None):
         self.paste(image, 0, 0, image.width, image.height, dx, dy, key)
 
+    def ignore(self, x, y, w, h):
+        """Any value will do in this rectangle."""
+        for j in range(max(y, 0), min(y + h, SCREEN_H)):
+            for i in range(max(x, 0), min(x + w, SCREEN_W)):
+                self.pixels[j * SCREEN_W + i] = ANY
+
     def allow_text(self, x, y, w, h):
         for j in range(max(y, 0), min(y + h, SCREEN_H)):
             for i in range(max(x, 0), min(x + w, SCREEN_W)):
@@ -223,6 +229,10 @@ PAR_STRIPS = {"par": L.ParStrip, "optimal": L.OptimalParStrip}
 PAR_READOUT = (L.LevelReadoutX, L.ParReadoutY)
 PLATE_PAR = (L.PlateParTextX, L.PlateParTextY)
 TEXT_HEIGHT = 18  # room for a line of the 12-point font, with some to spare
+# The band of the title where the layouts of ours say how to open the controls card, in a
+# light colour over the title's dark sky: the whole width, a line of text high.
+TITLE_HINT_BAND = (0, L.TitleHintY, SCREEN_W, TEXT_HEIGHT)
+CARD = L.ControlsCardPanel
 
 
 class Screens:
@@ -230,13 +240,31 @@ class Screens:
 
     def __init__(self, art):
         self.art = art
+        # Set by the scenarios in the layouts of ours, whose title says how to open the controls card.
+        self.title_hint = False
 
     def title(self, pointer_line):
         canvas = Canvas()
         canvas.paste_whole(self.art.title, 0, 0)
         canvas.paste_whole(self.art.pointer, TITLE_MARKER[0], TITLE_MARKER[1] + LINE_PITCH * pointer_line)
         canvas.allow_text(*TITLE_PACK_FIELD)
+        if self.title_hint:
+            canvas.ignore(*TITLE_HINT_BAND)
         return canvas
+
+    def title_hint_shown(self, shot):
+        """Something is written in the title's hint band, which the title's own picture leaves empty."""
+        return shot.region(*TITLE_HINT_BAND) != self.art.title.region(*TITLE_HINT_BAND)
+
+    @staticmethod
+    def card_shown(shot):
+        """The controls card: its panel's frame, one colour all round, and text inside it."""
+        def colours(x, y, w, h):
+            return {pixel for row in shot.region(x, y, w, h) for pixel in row}
+        frame = (colours(CARD.x, CARD.y, CARD.w, 1) | colours(CARD.x, CARD.y, 1, CARD.h)
+                 | colours(CARD.x, CARD.y + CARD.h - 1, CARD.w, 1))
+        inside = colours(CARD.x + L.ControlsCardMargin, CARD.y + L.ControlsCardMargin, CARD.w // 2, CARD.h // 2)
+        return len(frame) == 1 and len(inside) > 2
 
     def cell_picture(self, board, column, row):
         """The image and the corner in it that the cell shows, or None for the board background:
@@ -707,6 +735,13 @@ def skip_wait(session, canvas, timeout=8.0, key="space"):
         session.release(key)
 
 
+def show_and_close_card(session, key, closing_key, after):
+    """Taps key (Start, or F1) until the controls card shows, then closing_key until the screen
+    shows `after`: in the layouts of ours, the press that closes the card does nothing else."""
+    tap_until(session, [key], MENU_TAP, Screens.card_shown, attempts=10, settle=0.8)
+    tap_until(session, [closing_key], MENU_TAP, after.matches, attempts=10, settle=0.8)
+
+
 def open_game_menu(session, board, cursor):
     """Taps Escape until the menu shows over the play screen, the pointer on "Save Records"."""
     menu = session.screens.play(board, cursor, "menu", 0)
@@ -1001,6 +1036,7 @@ def enlarged_window(options):
     try:
         s.start_game([options.play_script, "--binary", options.binary], cwd=s.folder)
         screens = s.screens
+        screens.title_hint = True  # play.sh starts the pc layout
         check(s.geometry() == (3 * SCREEN_W, 3 * SCREEN_H), "the window measures %dx%d" % s.geometry())
         s.wait_for_screen("the enlarged title screen", screens.title(0))
         choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
@@ -1049,20 +1085,23 @@ def dingux_buttons(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "dingux"])
         screens = s.screens
+        screens.title_hint = True
         s.wait_for_screen("the title screen", screens.title(0))
         # X (Space) chooses, as on every layout.
         choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
         level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
         skip_wait(s, screens.play(level1, (0, 0)))
 
-        # A (Left Ctrl) and Start (Return) push nothing; B (Left Alt) pushes and the cursor follows.
+        # A (Left Ctrl) pushes nothing; Start (Return) shows the controls card, and the next
+        # button closes it and does nothing else; B (Left Alt) pushes and the cursor follows.
         steer_cursor(s, level1, (1, 1))
-        s.tap(["Control_L", "Return", "Down"], CURSOR_TAP)
+        s.tap(["Control_L", "Down"], CURSOR_TAP)
         time.sleep(0.5)
         shot = s.shot()
         cell = screens.cursor_cell(shot, level1)
         check(cell is not None and screens.play(level1, cell).matches(shot),
-              "A or Start with Down did more than move the cursor")
+              "A with Down did more than move the cursor")
+        show_and_close_card(s, "Return", "Down", screens.play(level1, cell))
         steer_cursor(s, level1, (1, 1))
         down = level1.moved((1, 1), (1, 3))
         push(s, "Alt_L", "Down", screens.play(down, (1, 3)))
@@ -1099,7 +1138,7 @@ def dingux_buttons(options):
 def miyoo_buttons(options):
     """The miyoo layout, MiyooCFW's buttons as the keys it sends, crossed against dingux's:
     X (Left Shift) chooses, cuts waits short and pushes; A (Left Alt) takes a push back;
-    A, Start (Return), L2 (Page Up) and R2 (Page Down) push nothing; B (Left Ctrl) pushes with the cursor
+    A, L2 (Page Up) and R2 (Page Down) push nothing; Start (Return) shows the controls card; B (Left Ctrl) pushes with the cursor
     following; R1 (Backspace) refuses to skip an unsolved level and skips a solved one;
     Select (Escape) restarts; Y (Space) opens the menu; L1 (Tab) goes back a level; and L1
     with R1 leaves the game."""
@@ -1108,6 +1147,7 @@ def miyoo_buttons(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "miyoo"])
         screens = s.screens
+        screens.title_hint = True
         s.wait_for_screen("the title screen", screens.title(0))
         choose(s, lambda shot: screens.title_pointer_line(shot) is not None, key=x)
         level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
@@ -1121,8 +1161,8 @@ def miyoo_buttons(options):
         choose(s, in_game_menu(s), key=x)
         s.wait_for_screen("the level after the menu", screens.play(level1, (1, 1)), 3)
 
-        # A (with nothing to take back), Start, L2 and R2 with Down only move the cursor.
-        for idle in ("Alt_L", "Return", "Prior", "Next"):
+        # A (with nothing to take back), L2 and R2 with Down only move the cursor.
+        for idle in ("Alt_L", "Prior", "Next"):
             steer_cursor(s, level1, (1, 1))
             s.tap([idle, "Down"], CURSOR_TAP)
             time.sleep(0.5)
@@ -1130,6 +1170,8 @@ def miyoo_buttons(options):
             cell = screens.cursor_cell(shot, level1)
             check(cell is not None and screens.play(level1, cell).matches(shot),
                   "%s with Down did more than move the cursor" % idle)
+        # Start shows the controls card; the next button closes it and does nothing else.
+        show_and_close_card(s, "Return", "Left", screens.play(level1, cell))
 
         # X pushes and the cursor stays; A (Left Alt) takes the push back, and X pushes again.
         steer_cursor(s, level1, (1, 1))
@@ -1181,6 +1223,7 @@ def pc_keys(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
         screens = s.screens
+        screens.title_hint = True
         level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
         start_first_level(s, level1)
         steer_cursor(s, level1, (1, 1))
@@ -1396,10 +1439,61 @@ def gp2x_has_no_undo(options):
         s.close()
 
 
+def pc_taps_menu_card_and_close(options):
+    """What the pc layout adds to the console's game: the title says "F1: controls"; F1 (and H)
+    shows the controls card on the title and in play, and the key that closes it does nothing
+    else; a 200 ms tap, longer than two paced samples, moves the pointer one line and the cursor
+    one cell; Escape opens the in-game menu and closes it again with the board as it was; the
+    window's close button leaves the game with status 0, as "Reboot" does."""
+    s = Session(options, "pc_taps_menu_card_and_close", [("alpha", [TWO_TURNS, ONE_TURN])])
+    tap = 0.2  # under the 250 ms after which a held key repeats
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
+        screens = s.screens
+        screens.title_hint = True
+        shot = s.wait_for_screen("the title screen", screens.title(0))
+        check(screens.title_hint_shown(shot), "the title does not say how to open the controls card")
+
+        show_and_close_card(s, "F1", "Up", screens.title(0))
+        tap_until(s, ["Down"], tap, lambda shot: screens.title_pointer_line(shot) not in (None, 0))
+        time.sleep(0.3)
+        check(screens.title_pointer_line(s.shot()) == 1, "a 200 ms tap of Down moved the pointer more than one line")
+        steer_line(s, screens.title_pointer_line, 0)
+        choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
+        level1 = TWO_TURNS.board()
+        skip_wait(s, screens.play(level1, (0, 0)))
+
+        tap_until(s, ["Right"], tap, lambda shot: screens.cursor_cell(shot, level1) not in (None, (0, 0)))
+        time.sleep(0.3)
+        check(screens.cursor_cell(s.shot(), level1) == (1, 0), "a 200 ms tap of Right moved the cursor more than one cell")
+        show_and_close_card(s, "F1", "Left", screens.play(level1, (1, 0)))
+        show_and_close_card(s, "h", "Return", screens.play(level1, (1, 0)))
+
+        # Escape, and Escape again: the menu opens and closes, the board and the count as they were.
+        steer_cursor(s, level1, (1, 1))
+        down = level1.moved((1, 1), (1, 3))
+        push(s, "Return", "Down", screens.play(down, (1, 3)))
+        turns = turns_readout(s.shot())
+        open_game_menu(s, down, (1, 3))
+        tap_until(s, ["Escape"], MENU_TAP, screens.play(down, (1, 3)).matches, attempts=10, settle=0.8)
+        time.sleep(0.5)
+        shot = s.shot()
+        check(screens.play(down, (1, 3)).matches(shot) and turns_readout(shot) == turns,
+              "the board changed when Escape closed the menu, or the menu opened again")
+
+        before = s.data_files()
+        s.ask_window_to_close()
+        check(s.wait_exit() == 0, "the window's close button did not end the game with status 0")
+        check(s.data_files() == before, "leaving by the close button wrote a data file")
+        check(s.stdout() == b"", "the game printed %r" % s.stdout())
+    finally:
+        s.close()
+
+
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
                                      enlarged_window, dingux_buttons, miyoo_buttons, pc_keys,
                                      gp2x_has_no_undo, pack_switch_undo, records_kept_without_saving,
-                                     par_and_home_marks)}
+                                     par_and_home_marks, pc_taps_menu_card_and_close)}
 
 
 def run_scenarios(scenarios, names, options):

@@ -72,7 +72,7 @@ TEST_F(LevelPackTest, ParsComeWithThePackOrNotAtAll)
     game.packList = {"proven", "grown"};
 
     game.packIndex = 0;
-    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
     EXPECT_EQ(game.parTable, (std::vector<uint16_t>{7, 0}));
     EXPECT_EQ(parOf(0), 7);
     EXPECT_EQ(parOf(2), 0) << "past the pack";
@@ -80,7 +80,7 @@ TEST_F(LevelPackTest, ParsComeWithThePackOrNotAtAll)
 
     // Pars written for two levels say nothing about a pack of three, nor does the last pack's file.
     game.packIndex = 1;
-    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
     EXPECT_EQ(game.parTable, (std::vector<uint16_t>{0, 0, 0}));
 }
 

@@ -47,11 +47,11 @@ TEST_F(ParAndHomeTest, ABlockOnTheBallOfItsColourShowsItsHomeTileAndNoOtherBlock
     };
     int column = 0;
     for (const HomeCase& c : cases) {
-        game.board.groundLayer[cellIndex(column, 2)] = c.ground;
-        game.board.blockLayer[cellIndex(column, 2)] = c.block;
+        game.level.ground[cellIndex(column, 2)] = c.ground;
+        game.level.now.blockLayer[cellIndex(column, 2)] = c.block;
         ++column;
     }
-    game.cursor = Cursor{7, 9};
+    game.level.now.cursor = Cursor{7, 9};
     drawBoardScreen();
 
     column = 0;
@@ -68,13 +68,13 @@ TEST_F(ParAndHomeTest, ABlockOnTheBallOfItsColourShowsItsHomeTileAndNoOtherBlock
 
 TEST_F(ParAndHomeTest, ABlockPushedOffItsBallLosesTheMarkAndItsBallShowsAgain)
 {
-    game.board.groundLayer[cellIndex(4, 4)] = RedTarget;
-    game.board.blockLayer[cellIndex(4, 4)] = RedBlock;
+    game.level.ground[cellIndex(4, 4)] = RedTarget;
+    game.level.now.blockLayer[cellIndex(4, 4)] = RedBlock;
     drawBoardScreen();
     ASSERT_EQ(mismatchesInCell(4, 4, game.images.imgMarks, HomeBlockTiles.x, HomeBlockTiles.y), 0);
 
-    game.board.blockLayer[cellIndex(4, 4)] = Empty;
-    game.board.blockLayer[cellIndex(9, 4)] = RedBlock;
+    game.level.now.blockLayer[cellIndex(4, 4)] = Empty;
+    game.level.now.blockLayer[cellIndex(9, 4)] = RedBlock;
     drawBoardScreen();
 
     EXPECT_EQ(mismatchesInCell(4, 4, game.images.imgTiles, TileSize * RedTarget, 0), 0);
@@ -108,7 +108,7 @@ int panelPixelsOtherThanExpected(Strip strip, const std::string& parText, uint16
 {
     const Region& piece = strip == Strip::Optimal ? OptimalParStrip : ParStrip;
     const TextMask level(LevelReadoutX, LevelReadoutY, levelReadout(game.levelIndex));
-    const TextMask turns(LevelReadoutX, TurnsReadoutY, turnsReadout(game.turnCount));
+    const TextMask turns(LevelReadoutX, TurnsReadoutY, turnsReadout(game.level.now.turnCount));
     const TextMask recordText(LevelReadoutX, RecordReadoutY, recordReadout(record));
     const TextMask par(LevelReadoutX, ParReadoutY, parText);
     const Uint16 black = displayColour(0, 0, 0);
@@ -133,7 +133,7 @@ TEST_F(ParAndHomeTest, TheParShowsUnderTheRecordMarkedOptimalOnlyWhenTheRecordEq
         resetGameState();
         game.levelCount = 3;
         game.levelIndex = 1;
-        game.turnCount = 7;
+        game.level.now.turnCount = 7;
         game.recordTable.assign(3, 0);
         game.recordTable[1] = c.record;
         game.parTable.assign(3, 40);  // the levels either side have pars of their own
@@ -206,8 +206,8 @@ TEST_F(ParAndHomeTest, TheTitlePlateCarriesTheParOnATabUnderItAndNothingWithoutO
         resetGameState();
         game.levelCount = 1;
         game.parTable.assign(1, c.par);
-        game.levelTitle = c.title;
-        game.board.groundLayer[cellIndex(10, 8)] = Stone;  // under the tab
+        game.level.title = c.title;
+        game.level.ground[cellIndex(10, 8)] = Stone;  // under the tab
         drawBoardScreen();
         const ScreenPixels boardScreen = screenPixels();
         fillDisplay(displayColour(0, 255, 0));

@@ -597,14 +597,33 @@ def boot_and_play(options, name, make_machine, play_scenario):
             shutil.rmtree(folder, ignore_errors=True)
 
 
+def first_boot_layout(options):
+    """The button layout of the first boot's game."""
+    if options.arch == "mipsel":
+        return options.layout
+    if options.arch == "arm64":
+        return "dingux"  # the port's gptokeyb sends the dingux layout's keys
+    return options.buttons or "gp2x"
+
+
+def in_layout(layout, scenario_of_session):
+    """The scenario, with the title expected as the layout draws it: every layout but gp2x
+    writes on it how to open the controls card."""
+    def run(s):
+        s.screens.title_hint = layout != "gp2x"
+        scenario_of_session(s)
+    return run
+
+
 def play(options):
     boot_and_play(options, options.arch, lambda folder: machine(options, folder),
-                  lambda s: (pc_pad_scenario if options.buttons == "pc" else scenario)(s, options))
+                  in_layout(first_boot_layout(options),
+                            lambda s: (pc_pad_scenario if options.buttons == "pc" else scenario)(s, options)))
     if options.ipk:
         print("booted_console.py: the second pass: MiyooCFW's package, card and keys")
         boot_and_play(options, "miyoo",
                       lambda folder: (arm_virt(miyoo_card(options.ipk, folder)), Keyboard(MIYOO_KEYS)),
-                      miyoo_scenario)
+                      in_layout("miyoo", miyoo_scenario))
 
 
 def guest_report(s):

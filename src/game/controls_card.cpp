@@ -1,0 +1,54 @@
+// The controls card: made from the same rows as --help's tables, shown over the screen.
+#include "game/controls_card.h"
+
+#include <algorithm>
+
+#include "game/game_state.h"
+#include "gfx/images.h"
+#include "input/clock.h"
+#include "input/control_rows.h"
+#include "input/repeat.h"
+
+bool hasControlsCard(const ButtonLayout& layout) { return layout.controlsCardKey != nullptr; }
+
+std::string controlsCardHint(const ButtonLayout& layout)
+{
+    return hasControlsCard(layout) ? std::string(layout.controlsCardKey) + ": controls" : std::string();
+}
+
+std::vector<CardRow> controlsCardRows(const ButtonLayout& layout)
+{
+    std::vector<CardRow> rows;
+    for (const ControlRow& row : controlRows(layout)) {
+        const std::string& drivers = row.keys.empty() ? row.joystick : row.keys;
+        if (!drivers.empty())
+            rows.push_back(CardRow{drivers, row.description});
+    }
+    return rows;
+}
+
+static bool anyHeld(const ControlState& controls)
+{
+    return std::any_of(controls.begin(), controls.end(), [](int32_t slot) { return slot == 1; });
+}
+
+void showControlsCard()
+{
+    const ButtonLayout& layout = *game.buttonLayout;
+    drawControlsCard(game.display, game.images, "Controls", controlsCardRows(layout),
+                     "Any key or button closes this card");
+    flipDisplay(game.display);
+    // The control that opened the card is held still: only a new press closes it.
+    RepeatState seen(game.controls, currentTicks());
+    bool closed = false;
+    while (!closed) {
+        pollControls(game.controls, layout);
+        seen.see(game.controls, currentTicks());
+        for (const Control& control : Controls)
+            closed = closed || seen.pressed(control.slot);
+    }
+    while (anyHeld(game.controls)) {
+        pollControls(game.controls, layout);
+        seen.see(game.controls, currentTicks());
+    }
+}
