@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "input/clock.h"
+#include "input/rest.h"
 
 static int slotIn(const Binding* table, int count, int32_t code)
 {
@@ -94,8 +95,18 @@ void takePacedSample(uint32_t& lastInputTick) { lastInputTick = currentTicks(); 
 void waitMs(uint32_t ms)
 {
     const uint32_t start = currentTicks();
-    while (currentTicks() - start < ms) {
-    }
+    while (currentTicks() - start < ms)
+        sleepUntil(start + ms);
+}
+
+// When the wait, polling as it goes, has next to look again: at its end, or where a held
+// push may cut it short. A press or a release in between wakes it as well.
+static uint32_t nextLookOfWait(const ControlState& controls, uint32_t start, uint32_t skipStart, uint32_t ms)
+{
+    const uint32_t end = start + ms + 1;
+    if (!isHeld(controls, CtlPush))
+        return end;
+    return earlierTick(end, skipStart + SkipGraceMs + 1);
 }
 
 void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms)
@@ -110,5 +121,7 @@ void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms)
         pollControls(controls, layout);
         if (currentTicks() - skipStart > SkipGraceMs && isHeld(controls, CtlPush))
             running = false;
+        if (running)
+            restUntil(nextLookOfWait(controls, start, skipStart, ms));
     }
 }

@@ -1,4 +1,4 @@
-// Held controls fed from key and button events, the busy waits, and input pacing.
+// Held controls fed from key and button events, the waits, and input pacing.
 #pragma once
 
 #include <array>
@@ -83,8 +83,8 @@ bool pacedSampleDue(uint32_t lastInputTick, uint32_t intervalMs);
 // Takes the paced sample: lastInputTick becomes the current tick count.
 void takePacedSample(uint32_t& lastInputTick);
 
-// Spins until at least ms milliseconds have gone by; reads no input.
+// Sleeps until at least ms milliseconds have gone by; reads no input (events stay queued).
 void waitMs(uint32_t ms);
-// Waits just over ms milliseconds, polling input, and ends early once more than
-// 500 ms have gone by while CtlPush is held.
+// Waits just over ms milliseconds, polling input whenever some arrives, and ends early once
+// more than 500 ms have gone by while CtlPush is held. It rests in between.
 void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms);
