@@ -1,4 +1,5 @@
 // The title menu and the in-game menu: a pointer over four lines, paced by the shared tick.
+// Each shows what changed and rests until its next paced sample or the player's next input.
 #include "game/menus.h"
 
 #include "game/game_state.h"
@@ -7,6 +8,7 @@
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
+#include "input/rest.h"
 
 int nextMenuLine(int line) { return (line + 1) % MenuLineCount; }
 int previousMenuLine(int line) { return (line + MenuLineCount - 1) % MenuLineCount; }
@@ -41,6 +43,16 @@ static bool takeMenuSample(int& selected, int& shownPack)
     return chosen;
 }
 
+// A menu pass that left nothing to draw rests until the next paced sample while a control is
+// held (it may move the pointer then), else until the player's next input.
+static void restUntilMenuSample()
+{
+    if (anyHeld(game.controls))
+        restUntil(nextPacedSampleTick(game.lastInputTick, MenuPaceMs));
+    else
+        restUntilInput();
+}
+
 int runTitleMenu()
 {
     drawTitleScreen(game.display, game.images);
@@ -48,18 +60,28 @@ int runTitleMenu()
     int pointerLine = 0;
     drawTitlePointer(game.display, game.images, pointerLine);
     game.packIndex = 0;
+    int namedPack = -1;  // the pack whose name the field shows: none before the first pass
 
     bool chosen = false;
     while (!chosen) {
         pollControls(game.controls, *game.buttonLayout);
+        bool changed = takeRedrawRequest();
         if (selected != pointerLine) {
             eraseTitlePointer(game.display, game.images, pointerLine);
             drawTitlePointer(game.display, game.images, selected);
             pointerLine = selected;
+            changed = true;
         }
         chosen = takeMenuSample(selected, game.packIndex);
-        drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
-        flipDisplay(game.display);
+        if (game.packIndex != namedPack) {
+            drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
+            namedPack = game.packIndex;
+            changed = true;
+        }
+        if (changed)
+            flipDisplay(game.display);
+        if (!chosen && selected == pointerLine)
+            restUntilMenuSample();
     }
     return selected;
 }
@@ -69,21 +91,31 @@ GameMenuChoice runGameMenu()
     int selected = MenuSaveRecords;
     int pointerLine = -1;
     int shownPack = game.packIndex;
+    int namedPack = -1;
     drawBoardScreen();
     drawGameMenuPanel(game.display, game.images);
 
     bool chosen = false;
     while (!chosen) {
         pollControls(game.controls, *game.buttonLayout);
+        bool changed = takeRedrawRequest();
         if (selected != pointerLine) {
             if (pointerLine != -1)
                 eraseGameMenuPointer(game.display, game.images, pointerLine);
             drawGameMenuPointer(game.display, game.images, selected);
             pointerLine = selected;
+            changed = true;
         }
         chosen = takeMenuSample(selected, shownPack);
-        drawGameMenuPackName(game.display, game.images, packNameAt(shownPack));
-        flipDisplay(game.display);
+        if (shownPack != namedPack) {
+            drawGameMenuPackName(game.display, game.images, packNameAt(shownPack));
+            namedPack = shownPack;
+            changed = true;
+        }
+        if (changed)
+            flipDisplay(game.display);
+        if (!chosen && selected == pointerLine)
+            restUntilMenuSample();
     }
     return GameMenuChoice{selected, shownPack};
 }

@@ -1,5 +1,6 @@
 // The play loop: it reads the controls, acts by a fixed priority, carries out what the
-// in-game menu chose, and composes the play screen anew on every pass.
+// in-game menu chose, composes the play screen anew when something changed, and otherwise
+// rests until the next pass has something to do.
 #include "game/play_loop.h"
 
 #include "game/game_state.h"
@@ -11,6 +12,7 @@
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
+#include "input/rest.h"
 
 static bool held(int slot) { return isHeld(game.controls, slot); }
 
@@ -88,9 +90,25 @@ void carryOutMenuChoice(const GameMenuChoice& choice)
     }
 }
 
+// A pass that changed nothing rests until the next pass has something to do: the next paced
+// sample while the cursor's directions or undo are held on a pass that paces them, else the
+// player's next input. A push that moved nothing, say, would move nothing again before then.
+static void restUntilNextPass(bool pacedPass)
+{
+    const bool pacedHeld = held(CtlLeft) || held(CtlRight) || held(CtlUp) || held(CtlDown) || held(CtlUndo);
+    if (pacedPass && pacedHeld)
+        restUntil(nextPacedSampleTick(game.lastInputTick, PlayLoopPaceMs));
+    else
+        restUntilInput();
+}
+
 void playLoopPass()
 {
     pollControls(game.controls, *game.buttonLayout);
+    const LevelPosition before = positionInPlay();
+    const int32_t levelBefore = game.levelIndex;
+    bool shownOver = takeRedrawRequest();  // something else is on the screen: a plate, a panel, the menu
+    bool pacedPass = false;
     if (held(CtlPush)) {
         push(0);
     } else if (held(CtlPushFollow)) {
@@ -99,13 +117,17 @@ void playLoopPass()
         exitToSystemMenu();
     } else if (held(CtlRestart)) {
         restartLevel();
+        shownOver = true;
     } else if (held(CtlUndo)) {
         undoPaced();
+        pacedPass = true;
     } else if (held(CtlMenu)) {
         carryOutMenuChoice(runGameMenu());
+        shownOver = true;
     } else if (held(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
         --game.levelIndex;
         startLevel(game.levelIndex);
+        shownOver = true;
     } else if (held(CtlNextLevel) && levelInPlay() && game.levelIndex < game.levelCount - 1) {
         if (recordOf(game.levelIndex) != 0) {
             ++game.levelIndex;
@@ -113,15 +135,25 @@ void playLoopPass()
         } else {
             refuseSkip();
         }
+        shownOver = true;
     } else {
         moveCursorPaced();
+        pacedPass = true;
     }
-    drawBoardScreen();
-    flipDisplay(game.display);
+    // A push that moved a block, and a completed level, change the position or the level.
+    if (shownOver || game.levelIndex != levelBefore || !(positionInPlay() == before)) {
+        drawBoardScreen();
+        flipDisplay(game.display);
+    } else {
+        restUntilNextPass(pacedPass);
+    }
 }
 
 void runPlayLoop()
 {
+    // Until now the screen showed the level's title plate (or the title, when the pack did not open).
+    drawBoardScreen();
+    flipDisplay(game.display);
     for (;;)
         playLoopPass();
 }

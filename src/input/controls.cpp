@@ -70,6 +70,16 @@ const char* slotDescription(int slot)
     return "nothing";
 }
 
+// Set when the window system asks for the picture again, until a loop takes the request.
+static bool redrawRequested = false;
+
+bool takeRedrawRequest()
+{
+    const bool requested = redrawRequested;
+    redrawRequested = false;
+    return requested;
+}
+
 void pollControls(ControlState& controls, const ButtonLayout& layout)
 {
     SDL_Event event;
@@ -81,6 +91,7 @@ void pollControls(ControlState& controls, const ButtonLayout& layout)
         case SDL_JOYBUTTONUP: applyButton(controls, layout, event.jbutton.button, 0); break;
         case SDL_JOYHATMOTION: applyHat(controls, layout, event.jhat.hat, event.jhat.value); break;
         case SDL_JOYAXISMOTION: applyAxis(controls, layout, event.jaxis.axis, event.jaxis.value); break;
+        case SDL_VIDEOEXPOSE: redrawRequested = true; break;
         default: break;  // mouse, balls, window and quit requests are dropped
         }
     }
@@ -91,6 +102,16 @@ bool isHeld(const ControlState& controls, int slot) { return controls[slot] == 1
 bool pacedSampleDue(uint32_t lastInputTick, uint32_t intervalMs) { return currentTicks() - lastInputTick > intervalMs; }
 
 void takePacedSample(uint32_t& lastInputTick) { lastInputTick = currentTicks(); }
+
+uint32_t nextPacedSampleTick(uint32_t lastInputTick, uint32_t intervalMs) { return lastInputTick + intervalMs + 1; }
+
+bool anyHeld(const ControlState& controls)
+{
+    for (int32_t slot : controls)
+        if (slot == 1)
+            return true;
+    return false;
+}
 
 void waitMs(uint32_t ms)
 {

@@ -72,7 +72,7 @@ void applyHat(ControlState& controls, const ButtonLayout& layout, uint8_t hat, u
 void applyAxis(ControlState& controls, const ButtonLayout& layout, uint8_t axis, int16_t value);
 
 // Drains the event queue into the control state, by the layout's tables; never blocks.
-// Quit requests are ignored.
+// Quit requests are ignored; a request to show the window's picture again is kept for takeRedrawRequest.
 void pollControls(ControlState& controls, const ButtonLayout& layout);
 
 // True when the control is held (slots are compared with 1).
@@ -82,6 +82,15 @@ bool isHeld(const ControlState& controls, int slot);
 bool pacedSampleDue(uint32_t lastInputTick, uint32_t intervalMs);
 // Takes the paced sample: lastInputTick becomes the current tick count.
 void takePacedSample(uint32_t& lastInputTick);
+// The first tick at which pacedSampleDue holds: where a loop waiting for its next sample rests until.
+uint32_t nextPacedSampleTick(uint32_t lastInputTick, uint32_t intervalMs);
+
+// True while any control is held.
+bool anyHeld(const ControlState& controls);
+
+// True once after the window system asked for the window's picture again (it was covered,
+// say): the loops that draw only what changes show their picture anew.
+bool takeRedrawRequest();
 
 // Sleeps until at least ms milliseconds have gone by; reads no input (events stay queued).
 void waitMs(uint32_t ms);
