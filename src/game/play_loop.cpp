@@ -107,7 +107,8 @@ void playLoopPass()
     pollControls(game.controls, *game.buttonLayout);
     const LevelPosition before = positionInPlay();
     const int32_t levelBefore = game.levelIndex;
-    bool shownOver = takeRedrawRequest();  // something else is on the screen: a plate, a panel, the menu
+    const uint32_t flipsBefore = displayFlipCount();
+    const bool redrawAsked = takeRedrawRequest();
     bool pacedPass = false;
     if (held(CtlPush)) {
         push(0);
@@ -117,17 +118,14 @@ void playLoopPass()
         exitToSystemMenu();
     } else if (held(CtlRestart)) {
         restartLevel();
-        shownOver = true;
     } else if (held(CtlUndo)) {
         undoPaced();
         pacedPass = true;
     } else if (held(CtlMenu)) {
         carryOutMenuChoice(runGameMenu());
-        shownOver = true;
     } else if (held(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
         --game.levelIndex;
         startLevel(game.levelIndex);
-        shownOver = true;
     } else if (held(CtlNextLevel) && levelInPlay() && game.levelIndex < game.levelCount - 1) {
         if (recordOf(game.levelIndex) != 0) {
             ++game.levelIndex;
@@ -135,13 +133,14 @@ void playLoopPass()
         } else {
             refuseSkip();
         }
-        shownOver = true;
     } else {
         moveCursorPaced();
         pacedPass = true;
     }
-    // A push that moved a block, and a completed level, change the position or the level.
-    if (shownOver || game.levelIndex != levelBefore || !(positionInPlay() == before)) {
+    // Anything the action showed (a slide, a panel, a title plate, the menu) was flipped; the
+    // cursor and undo change the position without showing it.
+    const bool shownOver = displayFlipCount() != flipsBefore;
+    if (redrawAsked || shownOver || game.levelIndex != levelBefore || !(positionInPlay() == before)) {
         drawBoardScreen();
         flipDisplay(game.display);
     } else {

@@ -78,8 +78,13 @@ void drawHudText(SDL_Surface* display, const ImageSet& images, int x, int y, con
     drawText(display, x, y, text, SDL_Color{0, 0, 0, 0}, images.hudFont);
 }
 
+static uint32_t flipCount = 0;
+
+uint32_t displayFlipCount() { return flipCount; }
+
 void flipDisplay(SDL_Surface* display)
 {
+    ++flipCount;
     SDL_Surface* screen = SDL_GetVideoSurface();
     if (screen && screen != display) {
         enlargeFrame(display, screen, wholeEnlargement(screen->w, screen->h));

@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/play_loop.h"
+#include "game/screens.h"
 #include "game/session.h"
 #include "gfx/layout.h"
 #include "input/clock.h"
@@ -60,6 +61,16 @@ protected:
         SDL_FillRect(game.display, nullptr, SDL_MapRGB(game.display->format, 255, 0, 255));
     }
     static bool redrawn() { return pixelAt(SidePanelX + 1, 1) != rgb(255, 0, 255); }
+    static std::vector<uint16_t> displayPixels()
+    {
+        std::vector<uint16_t> pixels;
+        for (int row = 0; row < game.display->h; ++row) {
+            const auto* line = static_cast<const uint8_t*>(game.display->pixels) + row * game.display->pitch;
+            pixels.insert(pixels.end(), reinterpret_cast<const uint16_t*>(line),
+                          reinterpret_cast<const uint16_t*>(line) + game.display->w);
+        }
+        return pixels;
+    }
 };
 
 TEST_F(LoopRestTest, PlayLoopDrawsWhatChangedAndRestsUntilTheNextPassHasWork)
@@ -122,6 +133,29 @@ TEST_F(LoopRestTest, PlayLoopShowsItsPictureAgainWhenTheWindowAsksForIt)
     paintDisplay();
     playLoopPass();
     EXPECT_FALSE(redrawn()) << "the request was answered more than once";
+}
+
+// A one-level pack solved by one push from its start: the level starts again in the very
+// position the push began from, yet the pass must draw the board over the title plate.
+TEST_F(LoopRestTest, PlayLoopDrawsTheBoardAfterAnythingElseWasShown)
+{
+    writePack("single", {levelRecord("One hop", std::vector<std::string>{"", "..R.r#"})});
+    game.packList = {"single"};
+    game.packIndex = 0;
+    game.levelIndex = 0;
+    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(setUpLevel(0));
+    game.cursor = {2, 1};
+    game.controls[CtlPush] = 1;
+    game.controls[CtlRight] = 1;
+
+    playLoopPass();
+
+    ASSERT_EQ(game.board.blockLayer[cellIndex(2, 1)], RedBlock) << "the level did not start again";
+    ASSERT_NE(recordOf(0), 0) << "the level was not completed";
+    const std::vector<uint16_t> shown = displayPixels();
+    drawBoardScreen();
+    EXPECT_TRUE(shown == displayPixels()) << "the screen does not show the board after the title plate";
 }
 
 // Down held from the start, Push from 150 ms on: resting between its samples, a menu still
