@@ -31,7 +31,8 @@
 #   arm64   the unpacked PortMaster port (Glissade.sh and glissade/) on the first virtio
 #           disk (ext4) in ports/, mounted writable at /media/card; Glissade.sh is started
 #           from ports/, with no PortMaster control.txt anywhere
-#   all     "started PID at UPTIME s", "rss KB hwm KB" about every 250 ms while the game runs,
+#   all     "started PID at UPTIME s", "rss KB hwm KB" and "cpu TICKS UPTIME" (the game's
+#           processor time in 100ths of a second) about every 250 ms while the game runs,
 #           "status N", "log HEX" (its output), "records PATH HEX" for every records
 #           file on the system, then "done"; the machine then idles until the host ends it.
 set -euo pipefail
@@ -196,6 +197,9 @@ while [ -d /proc/\$pid ]; do
   rss=\$(sed -n 's/^VmRSS:[^0-9]*\([0-9]*\).*/\1/p' /proc/\$pid/status 2>/dev/null)
   hwm=\$(sed -n 's/^VmHWM:[^0-9]*\([0-9]*\).*/\1/p' /proc/\$pid/status 2>/dev/null)
   [ -n "\$rss" ] && say "rss \$rss hwm \$hwm"
+  # The game's processor time so far (user and system, in the kernel's 100ths of a second) and the uptime.
+  cpu=\$(awk '{ print \$14 + \$15 }' /proc/\$pid/stat 2>/dev/null)
+  [ -n "\$cpu" ] && say "cpu \$cpu \$(cut -d' ' -f1 /proc/uptime)"
   sleep 0.25
 done
 wait \$pid

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/game_state.h"
+#include "gfx/enlarge.h"
 #include "gfx/images.h"
 #include "input/clock.h"
 #include "input/control_rows.h"

@@ -1,4 +1,5 @@
 // The title menu and the in-game menu: a pointer over four lines, paced by the shared tick.
+// Each shows what changed and rests until its next paced sample or the player's next input.
 #include "game/menus.h"
 
 #include "game/controls_card.h"
@@ -12,6 +13,7 @@
 #include "input/clock.h"
 #include "input/controls.h"
 #include "input/repeat.h"
+#include "input/rest.h"
 
 int nextMenuLine(int line) { return (line + 1) % MenuLineCount; }
 int previousMenuLine(int line) { return (line + MenuLineCount - 1) % MenuLineCount; }
@@ -23,11 +25,14 @@ static const char* packNameAt(int index)
     return game.packList[static_cast<size_t>(index)].c_str();
 }
 
+// The controls that step a menu: the pointer, the pack line and the choice.
+static const std::initializer_list<int> MenuStepControls = {CtlDown, CtlUp, CtlPush, CtlRight, CtlLeft};
+
 // One paced step of a menu: moves the selected line or the shown pack, or reports that Push
 // chose the selected line. The pack line is line 2 in both menus.
 static bool takeMenuSample(const RepeatState& repeat, int& selected, int& shownPack)
 {
-    if (!repeat.step({CtlDown, CtlUp, CtlPush, CtlRight, CtlLeft}, paceIn(*game.buttonLayout, MenuPaceMs),
+    if (!repeat.step(MenuStepControls, paceIn(*game.buttonLayout, MenuPaceMs),
                      game.lastInputTick, currentTicks()))
         return false;
     const ControlState& controls = game.controls;
@@ -46,6 +51,18 @@ static bool takeMenuSample(const RepeatState& repeat, int& selected, int& shownP
     return chosen;
 }
 
+// A menu pass that left nothing to draw rests until the menu may step again while one of its
+// controls is held, else until the player's next input.
+static void restUntilMenuStep(const RepeatState& repeat)
+{
+    const std::optional<uint32_t> due =
+        repeat.nextStepTick(MenuStepControls, paceIn(*game.buttonLayout, MenuPaceMs), game.lastInputTick);
+    if (due)
+        restUntil(*due);
+    else
+        restUntilInput();
+}
+
 // The whole title screen with the pointer on a line, and in a layout with a controls card the
 // line that says how to open it.
 static void drawTitleMenu(int pointerLine)
@@ -62,6 +79,7 @@ TitleChoice runTitleMenu()
     int pointerLine = 0;
     drawTitleMenu(pointerLine);
     game.packIndex = 0;
+    int namedPack = -1;  // the pack whose name the field shows: none before the first pass
 
     RepeatState repeat(game.controls, currentTicks());
     bool chosen = false;
@@ -72,16 +90,26 @@ TitleChoice runTitleMenu()
             showControlsCard();
             drawTitleMenu(selected);
             pointerLine = selected;
+            namedPack = -1;  // the title drawn anew: its pack name too, and the frame shown
             repeat = RepeatState(game.controls, currentTicks());
         }
+        bool changed = takeRedrawRequest();
         if (selected != pointerLine) {
             eraseTitlePointer(game.display, game.images, pointerLine);
             drawTitlePointer(game.display, game.images, selected);
             pointerLine = selected;
+            changed = true;
         }
         chosen = takeMenuSample(repeat, selected, game.packIndex);
-        drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
-        flipDisplay(game.display);
+        if (game.packIndex != namedPack) {
+            drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
+            namedPack = game.packIndex;
+            changed = true;
+        }
+        if (changed)
+            flipDisplay(game.display);
+        if (!chosen && selected == pointerLine)
+            restUntilMenuStep(repeat);
     }
     return static_cast<TitleChoice>(selected);
 }
@@ -91,6 +119,7 @@ GameMenuChoice runGameMenu()
     int selected = MenuSaveRecords;
     int pointerLine = -1;
     int shownPack = game.packIndex;
+    int namedPack = -1;
     drawBoardScreen();
     drawGameMenuPanel(game.display, game.images);
 
@@ -102,15 +131,24 @@ GameMenuChoice runGameMenu()
         repeat.see(game.controls, currentTicks());
         if (game.buttonLayout->menuKeyToggles && repeat.pressed(CtlMenu))
             return GameMenuChoice{MenuClosed, game.packIndex};
+        bool changed = takeRedrawRequest();
         if (selected != pointerLine) {
             if (pointerLine != -1)
                 eraseGameMenuPointer(game.display, game.images, pointerLine);
             drawGameMenuPointer(game.display, game.images, selected);
             pointerLine = selected;
+            changed = true;
         }
         chosen = takeMenuSample(repeat, selected, shownPack);
-        drawGameMenuPackName(game.display, game.images, packNameAt(shownPack));
-        flipDisplay(game.display);
+        if (shownPack != namedPack) {
+            drawGameMenuPackName(game.display, game.images, packNameAt(shownPack));
+            namedPack = shownPack;
+            changed = true;
+        }
+        if (changed)
+            flipDisplay(game.display);
+        if (!chosen && selected == pointerLine)
+            restUntilMenuStep(repeat);
     }
     return GameMenuChoice{selected, shownPack};
 }

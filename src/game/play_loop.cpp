@@ -1,5 +1,6 @@
 // The play loop: it reads the controls, acts by a fixed priority, carries out what the
-// in-game menu chose, and composes the play screen anew on every pass.
+// in-game menu chose, composes the play screen anew when something changed, and otherwise
+// rests until the next pass has something to do.
 #include "game/play_loop.h"
 
 #include <optional>
@@ -17,6 +18,7 @@
 #include "input/clock.h"
 #include "input/controls.h"
 #include "input/repeat.h"
+#include "input/rest.h"
 #include "input/timing.h"
 
 static bool held(int slot) { return isHeld(game.controls, slot); }
@@ -110,10 +112,41 @@ void carryOutMenuChoice(const GameMenuChoice& choice)
     }
 }
 
-void playLoopPass()
+// The controls that the play loop paces: the cursor's directions and undo.
+static const std::initializer_list<int> PacedPlayControls = {CtlLeft, CtlRight, CtlUp, CtlDown, CtlUndo};
+
+// A pass that changed nothing rests until the next pass has something to do: the next paced
+// step while the cursor's directions or undo are held on a pass that paces them, else the
+// player's next input. A push that moved nothing, say, would move nothing again before then.
+static void restUntilNextPass(bool pacedPass)
 {
-    pollControls(game.controls, *game.buttonLayout);
-    game.playRepeat.see(game.controls, currentTicks());
+    const std::optional<uint32_t> due = game.playRepeat.nextStepTick(
+        PacedPlayControls, paceIn(*game.buttonLayout, PlayLoopPaceMs), game.lastInputTick);
+    if (pacedPass && due)
+        restUntil(*due);
+    else
+        restUntilInput();
+}
+
+static void previousLevel()
+{
+    --game.levelIndex;
+    startLevel(game.levelIndex);
+}
+
+static void nextLevelOrRefuse()
+{
+    if (recordOf(game.levelIndex) != 0) {
+        ++game.levelIndex;
+        startLevel(game.levelIndex);
+    } else {
+        refuseSkip();
+    }
+}
+
+// Acts on the held controls by the loop's priority; true when the pass paced the cursor or undo.
+static bool actOnControls()
+{
     if (held(CtlPush)) {
         push(PushMode::CursorStays);
     } else if (held(CtlPushFollow)) {
@@ -124,29 +157,47 @@ void playLoopPass()
         restartLevel();
     } else if (held(CtlUndo)) {
         undoPaced();
+        return true;
     } else if (controlsCardWanted()) {
         showControlsCard();
     } else if (menuWanted()) {
         carryOutMenuChoice(runGameMenu());
     } else if (held(CtlPrevLevel) && levelInPlay() && game.levelIndex > 0) {
-        --game.levelIndex;
-        startLevel(game.levelIndex);
+        previousLevel();
     } else if (held(CtlNextLevel) && levelInPlay() && game.levelIndex < game.levelCount - 1) {
-        if (recordOf(game.levelIndex) != 0) {
-            ++game.levelIndex;
-            startLevel(game.levelIndex);
-        } else {
-            refuseSkip();
-        }
+        nextLevelOrRefuse();
     } else {
         moveCursorPaced();
+        return true;
     }
-    drawBoardScreen();
-    flipDisplay(game.display);
+    return false;
+}
+
+void playLoopPass()
+{
+    pollControls(game.controls, *game.buttonLayout);
+    game.playRepeat.see(game.controls, currentTicks());
+    const LevelPosition before = game.level.now;
+    const int32_t levelBefore = game.levelIndex;
+    const uint32_t flipsBefore = displayFlipCount();
+    const bool redrawAsked = takeRedrawRequest();
+    const bool pacedPass = actOnControls();
+    // Anything the action showed (a slide, a panel, a title plate, the menu, the card) was
+    // flipped; the cursor and undo change the position without showing it.
+    const bool shownOver = displayFlipCount() != flipsBefore;
+    if (redrawAsked || shownOver || game.levelIndex != levelBefore || !(game.level.now == before)) {
+        drawBoardScreen();
+        flipDisplay(game.display);
+    } else {
+        restUntilNextPass(pacedPass);
+    }
 }
 
 void runPlayLoop()
 {
+    // Until now the screen showed the level's title plate (or the title, when the pack did not open).
+    drawBoardScreen();
+    flipDisplay(game.display);
     for (;;)
         playLoopPass();
 }

@@ -129,8 +129,13 @@ SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display, const FramebufferMode
     return frame ? frame : SDL_GetVideoSurface();
 }
 
+static uint32_t flipCount = 0;
+
+uint32_t displayFlipCount() { return flipCount; }
+
 void flipDisplay(SDL_Surface* display)
 {
+    ++flipCount;
     SDL_Surface* screen = SDL_GetVideoSurface();
     if (screen && screen != display) {
         enlargeFrame(display, screen, wholeEnlargement(screen->w, screen->h));

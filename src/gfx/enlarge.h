@@ -50,3 +50,8 @@ SDL_Surface* openEnlargedDisplay(int width, int height);
 // but the 320x240 composition surface of a larger framebuffer (enlargedDisplayIfLarger), this
 // is the one place where the frame is enlarged onto the screen.
 void flipDisplay(SDL_Surface* display);
+
+// How many frames flipDisplay has shown so far. A loop that draws only when its picture changes
+// compares it with the count after its own last frame: anything shown since (a panel, a title
+// plate, a slide) has to be drawn over.
+uint32_t displayFlipCount();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "input/clock.h"
+#include "input/rest.h"
 
 static int slotIn(const Binding* table, int count, int32_t code)
 {
@@ -74,6 +75,16 @@ static LeaveFunction leaveOnQuitRequest = nullptr;
 
 void onQuitRequest(LeaveFunction leave) { leaveOnQuitRequest = leave; }
 
+// Set when the window system asks for the picture again, until a loop takes the request.
+static bool redrawRequested = false;
+
+bool takeRedrawRequest()
+{
+    const bool requested = redrawRequested;
+    redrawRequested = false;
+    return requested;
+}
+
 void pollControls(ControlState& controls, const ButtonLayout& layout)
 {
     SDL_Event event;
@@ -90,6 +101,7 @@ void pollControls(ControlState& controls, const ButtonLayout& layout)
             if (layout.quitRequestLeaves && leaveOnQuitRequest)
                 leaveOnQuitRequest();
             break;
+        case SDL_VIDEOEXPOSE: redrawRequested = true; break;
         default: break;  // mouse, balls and window events are dropped
         }
     }
@@ -101,11 +113,31 @@ bool pacedSampleDue(uint32_t lastInputTick, uint32_t intervalMs) { return curren
 
 void takePacedSample(uint32_t& lastInputTick) { lastInputTick = currentTicks(); }
 
+uint32_t nextPacedSampleTick(uint32_t lastInputTick, uint32_t intervalMs) { return lastInputTick + intervalMs + 1; }
+
+bool anyHeld(const ControlState& controls)
+{
+    for (int32_t slot : controls)
+        if (slot == 1)
+            return true;
+    return false;
+}
+
 void waitMs(uint32_t ms)
 {
     const uint32_t start = currentTicks();
-    while (currentTicks() - start < ms) {
-    }
+    while (currentTicks() - start < ms)
+        sleepUntil(start + ms);
+}
+
+// When the wait, polling as it goes, has next to look again: at its end, or where a held
+// push may cut it short. A press or a release in between wakes it as well.
+static uint32_t nextLookOfWait(const ControlState& controls, uint32_t start, uint32_t skipStart, uint32_t ms)
+{
+    const uint32_t end = start + ms + 1;
+    if (!isHeld(controls, CtlPush))
+        return end;
+    return earlierTick(end, skipStart + SkipGraceMs + 1);
 }
 
 void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms)
@@ -120,5 +152,7 @@ void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms)
         pollControls(controls, layout);
         if (currentTicks() - skipStart > SkipGraceMs && isHeld(controls, CtlPush))
             running = false;
+        if (running)
+            restUntil(nextLookOfWait(controls, start, skipStart, ms));
     }
 }

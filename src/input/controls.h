@@ -1,4 +1,4 @@
-// Held controls fed from key and button events, the busy waits, and input pacing.
+// Held controls fed from key and button events, the waits, and input pacing.
 #pragma once
 
 #include <array>
@@ -60,6 +60,7 @@ void applyAxis(ControlState& controls, const ButtonLayout& layout, uint8_t axis,
 // Drains the event queue into the control state, by the layout's tables; never blocks.
 // A quit request calls the leave function where the layout says a quit request leaves,
 // and is ignored everywhere else.
+// A request to show the window's picture again is kept for takeRedrawRequest.
 void pollControls(ControlState& controls, const ButtonLayout& layout);
 
 // What a quit request does in a layout that leaves on one: the game's way out, which does not
@@ -74,9 +75,18 @@ bool isHeld(const ControlState& controls, int slot);
 bool pacedSampleDue(uint32_t lastInputTick, uint32_t intervalMs);
 // Takes the paced sample: lastInputTick becomes the current tick count.
 void takePacedSample(uint32_t& lastInputTick);
+// The first tick at which pacedSampleDue holds: where a loop waiting for its next sample rests until.
+uint32_t nextPacedSampleTick(uint32_t lastInputTick, uint32_t intervalMs);
 
-// Spins until at least ms milliseconds have gone by; reads no input.
+// True while any control is held.
+bool anyHeld(const ControlState& controls);
+
+// True once after the window system asked for the window's picture again (it was covered,
+// say): the loops that draw only what changes show their picture anew.
+bool takeRedrawRequest();
+
+// Sleeps until at least ms milliseconds have gone by; reads no input (events stay queued).
 void waitMs(uint32_t ms);
-// Waits just over ms milliseconds, polling input, and ends early once more than
-// 500 ms have gone by while CtlPush is held.
+// Waits just over ms milliseconds, polling input whenever some arrives, and ends early once
+// more than 500 ms have gone by while CtlPush is held. It rests in between.
 void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms);

@@ -1,6 +1,8 @@
 // Pacing of held controls, with or without the delay before a held control repeats.
 #include "input/repeat.h"
 
+#include "input/clock.h"
+
 RepeatState::RepeatState(const ControlState& controls, uint32_t now)
 {
     for (int slot = 0; slot < ControlSlotCount; ++slot) {
@@ -37,4 +39,22 @@ bool RepeatState::step(std::initializer_list<int> group, RepeatPace pace, uint32
     if (due)
         lastInputTick = now;
     return due;
+}
+
+std::optional<uint32_t> RepeatState::nextStepTick(std::initializer_list<int> group, RepeatPace pace,
+                                                  uint32_t lastInputTick) const
+{
+    // step() wants more than the interval (and the delay) to have passed: one tick past each.
+    const uint32_t intervalOver = lastInputTick + pace.intervalMs + 1;
+    std::optional<uint32_t> next;
+    for (int slot : group) {
+        if (!held_[slot])
+            continue;
+        uint32_t due = intervalOver;
+        const uint32_t delayOver = pressTick_[slot] + pace.delayMs + 1;
+        if (pace.delayMs != 0 && earlierTick(due, delayOver) == due)
+            due = delayOver;
+        next = next ? earlierTick(*next, due) : due;
+    }
+    return next;
 }

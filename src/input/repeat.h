@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "input/controls.h"
 
@@ -36,6 +37,11 @@ public:
     // interval has passed since the last step. A step stores now in lastInputTick, which the
     // loops share.
     bool step(std::initializer_list<int> group, RepeatPace pace, uint32_t& lastInputTick, uint32_t now) const;
+
+    // The earliest tick at which the group may step again, for a loop that rests until then;
+    // none while no control of the group is held (the next step waits on the player's input).
+    std::optional<uint32_t> nextStepTick(std::initializer_list<int> group, RepeatPace pace,
+                                         uint32_t lastInputTick) const;
 
 private:
     bool held_[ControlSlotCount] = {};

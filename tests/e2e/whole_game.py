@@ -370,7 +370,7 @@ def glyphs(shot, canvas, rect):
 
 
 def _die_with_parent():
-    # A harness killed by a test timeout must not leave a busy-waiting game or an X server behind.
+    # A harness killed by a test timeout must not leave a game or an X server behind.
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 

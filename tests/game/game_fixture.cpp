@@ -11,6 +11,7 @@
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/clock.h"
+#include "input/rest.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,9 @@ constexpr uint32_t SimulatedStart = 1000000;
 uint32_t simulatedNow = SimulatedStart;
 uint32_t actionTick = 0;
 std::function<void()> pendingAction;
+std::vector<RestTaken> rests;
+// A rest further ahead than this is a rest until input.
+constexpr uint32_t LongestTimedRest = 60000;
 }  // namespace
 
 uint32_t simulatedTicks()
@@ -39,18 +43,43 @@ void atSimulatedTick(uint32_t tick, std::function<void()> action)
     pendingAction = std::move(action);
 }
 
+void simulatedRest(uint32_t, bool) { simulatedTicks(); }
+
+void sleepingRest(uint32_t dueTick, bool wakeOnInput)
+{
+    rests.push_back({simulatedTicks(), dueTick, wakeOnInput});
+    if (wakeOnInput && SDL_PeepEvents(nullptr, 256, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0)
+        return;
+    if (tickReached(simulatedNow, dueTick))
+        return;
+    const bool untilInput = dueTick - simulatedNow > LongestTimedRest;
+    const bool actionOnTheWay = pendingAction && (untilInput || actionTick - simulatedNow < dueTick - simulatedNow);
+    if (!actionOnTheWay && untilInput)
+        return;
+    // Straight on to the next thing that happens: the due tick, or the test's action on the
+    // way, which stands for something the player does and so ends the rest (the read that
+    // reaches its tick runs it).
+    simulatedNow = (actionOnTheWay ? actionTick : dueTick) - 1;
+    simulatedTicks();
+}
+
+const std::vector<RestTaken>& restsTaken() { return rests; }
+
 void GameTest::SetUp()
 {
     TempDirTest::SetUp();
     resetGameState();
     simulatedNow = SimulatedStart;
     pendingAction = nullptr;
+    rests.clear();
     useTickSource(simulatedTicks);
+    useRest(simulatedRest);
 }
 
 void GameTest::TearDown()
 {
     useTickSource(nullptr);
+    useRest(nullptr);
     resetGameState();
     TempDirTest::TearDown();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "game/game_state.h"
 #include "support/board_rows.h"
@@ -18,7 +19,24 @@ uint32_t simulatedTicks();
 // in the middle of a wait, say); one action at a time.
 void atSimulatedTick(uint32_t tick, std::function<void()> action);
 
-// A scratch folder, a game state as at program start, and the simulated clock.
+// The game tests' rest: one read of the simulated clock and back, so a game that rests goes
+// on at once, as if it had spun through the time.
+void simulatedRest(uint32_t dueTick, bool wakeOnInput);
+
+// A rest that sleeps on the simulated clock and notes each rest it takes: it moves the clock
+// on to the due tick in one go, or returns at once when it wakes on input and an event waits.
+// A rest until input with nothing queued also returns at once: the test's own next step
+// stands for the player's press that would end it.
+struct RestTaken {
+    uint32_t startTick;
+    uint32_t dueTick;
+    bool wakeOnInput;
+};
+void sleepingRest(uint32_t dueTick, bool wakeOnInput);
+// The rests sleepingRest took since the test began.
+const std::vector<RestTaken>& restsTaken();
+
+// A scratch folder, a game state as at program start, the simulated clock and its rest.
 class GameTest : public TempDirTest {
 protected:
     void SetUp() override;

@@ -35,7 +35,7 @@ protected:
         fs::copy_file(GLISSADE_FONT_FILE, "VeraBd.ttf");
         writePack("one", {levelRecord("One", std::vector<std::string>{"R.r"})});
         game.packList = {"one"};
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(0));
     }
 
@@ -103,12 +103,12 @@ TEST_F(ConveniencesTest, MenuControlPressedAgainClosesTheMenuOnlyInOurLayouts)
 TEST_F(ConveniencesTest, MenuClosedByItsControlLeavesTheGameAsItWasAndDoesNotOpenAgainWhileHeld)
 {
     game.buttonLayout = &PcLayout;
-    game.cursor = {1, 0};
-    const LevelPosition before = positionInPlay();
+    game.level.now.cursor = {1, 0};
+    const LevelPosition before = game.level.now;
     pressInPlay(CtlMenu);
     releaseThenPress(CtlMenu, CtlMenu, 30);
     playLoopPass();
-    EXPECT_EQ(positionInPlay(), before);
+    EXPECT_EQ(game.level.now, before);
     ASSERT_EQ(game.controls[CtlMenu], 1) << "the press that closed the menu is held still";
 
     // A menu opened again now would take Space as "Save Records".
@@ -120,7 +120,7 @@ TEST_F(ConveniencesTest, MenuClosedByItsControlLeavesTheGameAsItWasAndDoesNotOpe
         playLoopPass();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the held menu control opened the menu again";
     EXPECT_FALSE(fileExists("kubrill/one.scd"));
-    EXPECT_EQ(positionInPlay(), before);
+    EXPECT_EQ(game.level.now, before);
 }
 
 // The card lists the layout's controls as --help does, each row on the help's line for it.
@@ -187,8 +187,8 @@ TEST_F(ConveniencesTest, CardStaysInsideItsPanelInEveryLayout)
 TEST_F(ConveniencesTest, StartShowsTheCardInPlayAndTheNextPressOnlyClosesIt)
 {
     game.buttonLayout = &PcLayout;
-    game.cursor = {5, 5};
-    const LevelPosition before = positionInPlay();
+    game.level.now.cursor = {5, 5};
+    const LevelPosition before = game.level.now;
     pressInPlay(CtlStart);
     bool shownWhileOpen = false;
     // Start let go, then Left pressed: it closes the card and moves nothing; then let go.
@@ -204,7 +204,7 @@ TEST_F(ConveniencesTest, StartShowsTheCardInPlayAndTheNextPressOnlyClosesIt)
     playLoopPass();
     EXPECT_TRUE(shownWhileOpen);
     EXPECT_EQ(game.controls[CtlLeft], 0) << "the card returned before the closing press was let go";
-    EXPECT_EQ(positionInPlay(), before) << "the press that closed the card moved the cursor";
+    EXPECT_EQ(game.level.now, before) << "the press that closed the card moved the cursor";
     EXPECT_FALSE(cardShown()) << "the play screen was not drawn again";
 
     // In gp2x, Start does nothing.

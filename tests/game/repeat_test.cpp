@@ -56,7 +56,7 @@ protected:
         ScreenTest::SetUp();
         writePack("row", {levelRecord("Open row", OpenRow)});
         game.packList = {"row"};
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(0));
     }
 
@@ -80,10 +80,10 @@ TEST_F(RepeatTest, CursorStepsForAPressOfEachLength)
     for (const PressCase& c : Cases) {
         SCOPED_TRACE(std::string(c.layout->name) + ", held " + std::to_string(c.holdMs) + " ms");
         game.buttonLayout = c.layout;
-        game.cursor = {0, 5};
+        game.level.now.cursor = {0, 5};
         pressInPlay(CtlRight, c.holdMs);
-        EXPECT_EQ(game.cursor.column, c.cursorSteps);
-        EXPECT_EQ(game.cursor.row, 5);
+        EXPECT_EQ(game.level.now.cursor.column, c.cursorSteps);
+        EXPECT_EQ(game.level.now.cursor.row, 5);
     }
 }
 
@@ -95,12 +95,12 @@ TEST_F(RepeatTest, UndoStepsForAPressOfEachLength)
         SCOPED_TRACE(std::string(c.layout->name) + ", held " + std::to_string(c.holdMs) + " ms");
         game.buttonLayout = c.layout;
         startLevel(0);
-        game.cursor = {0, 0};
+        game.level.now.cursor = {0, 0};
         for (int i = 0; i < PushesMade; ++i)
-            slideBlock(i % 2 == 0 ? DirRight : DirLeft, FollowMode);
-        ASSERT_EQ(game.turnCount, PushesMade);
+            slideBlock(i % 2 == 0 ? DirRight : DirLeft, PushMode::CursorFollows);
+        ASSERT_EQ(game.level.now.turnCount, PushesMade);
         pressInPlay(CtlUndo, c.holdMs);
-        EXPECT_EQ(PushesMade - game.turnCount, c.undoSteps);
+        EXPECT_EQ(PushesMade - game.level.now.turnCount, c.undoSteps);
     }
 }
 

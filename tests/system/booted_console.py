@@ -31,7 +31,7 @@ records files.
 The packs shipped in the package are replaced by a small fixture pack, so that the first
 level can be solved in two pushes. The test follows what the screen shows (QMP screendump,
 compared with the game's own artwork as in the whole-game tests) and waits generously;
-the times and memory it prints are figures, not checks, except that it fails when the
+the times, memory and idle processor time it prints are figures, not checks, except that it fails when the
 game's resident memory goes over 8 MB (12 MB on arm64, whose screen is four times larger).
 """
 
@@ -54,6 +54,10 @@ import whole_game as wg  # noqa: E402  (the screens, the steering and the fixtur
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 RSS_LIMIT_KB = {"mipsel": 8 * 1024, "armel": 8 * 1024, "arm64": 12 * 1024}
+# The kernel's unit of processor time in /proc/PID/stat, the same on every architecture.
+USER_HZ = 100
+# How long the game is left alone at each place where its idle processor time is measured.
+IDLE_SECONDS = 5
 # The arm64 board's screen, and how much the game enlarges its 320x240 frame to fill it.
 ARM64_SCREEN = (640, 480)
 ARM64_FACTOR = 2
@@ -152,6 +156,15 @@ class Serial:
 
     def values(self, word):
         return [line[len(word) + 1:] for line in self.lines() if line.startswith(word + " ")]
+
+    def cpu(self):
+        """The latest report of the game's processor time, as (seconds of processor, seconds of
+        the guest's uptime), with the count of reports so far."""
+        reports = self.values("cpu")
+        if not reports:
+            return None, 0
+        ticks, uptime = reports[-1].split()[:2]
+        return (int(ticks) / USER_HZ, float(uptime)), len(reports)
 
     def rss(self):
         """The latest resident memory report, in kB, with the count of reports so far."""
@@ -571,6 +584,31 @@ def rss_now(s, what):
         time.sleep(0.2)
 
 
+def cpu_report_after_now(s, what):
+    """The first report of the game's processor time made after this moment."""
+    _, count = s.serial.cpu()
+    deadline = time.monotonic() + 20
+    while True:
+        report, now = s.serial.cpu()
+        if now > count:
+            return report
+        if time.monotonic() > deadline or s.game.poll() is not None:
+            raise wg.ScenarioFailed("the guest reported no processor time %s" % what)
+        time.sleep(0.2)
+
+
+def idle_processor(s, what):
+    """The game's processor time over IDLE_SECONDS without input, in percent of one core of
+    the emulated console, by the guest's own clock. A figure, not a check."""
+    time.sleep(1)  # the tap that brought the screen here is over
+    used_before, up_before = cpu_report_after_now(s, what)
+    time.sleep(IDLE_SECONDS)
+    used, up = cpu_report_after_now(s, what)
+    share = 100.0 * (used - used_before) / max(up - up_before, 0.01)
+    print("booted_console.py: idle processor %s: %.1f%% of one core over %.1f s" % (what, share, up - up_before))
+    return share
+
+
 def text_console(shot):
     """True when the whole screen shows the text console: mostly black, with the line the
     console's system wrote after the game on its first text row."""
@@ -716,11 +754,14 @@ def scenario(s, options):
     boot_to_title, rss_title = reach_title(s)
     if options.arch == "arm64":
         check_title_fills_screen(s)
+    idle = [idle_processor(s, "at the title")]
     start_first_level(s)
     rss_play = rss_now(s, "in play")
+    idle.append(idle_processor(s, "in play"))
 
     solve_first_level_and_save(s)
     wg.open_game_menu(s, FIXTURE_LEVELS[1].board(), (3, 3))
+    idle.append(idle_processor(s, "in the in-game menu"))
     wg.choose_game_menu_line(s, 3)
     status = s.game.wait(60)
     wg.check(status == 0, "\"Reboot\" ended the game with status %d" % status)
@@ -735,8 +776,9 @@ def scenario(s, options):
     wg.check(records[saved[0]] == EXPECTED_RECORDS, "the records file holds %r" % records[saved[0]])
     wg.check(b"kubrill/" + FIXTURE_PACK.encode() + b".scd" in log, "the game's output was %r" % log)
     print("booted_console.py: %s: title %.1f s after power-on, %.1f MB at the title, %.1f MB in play, "
+          "idle processor %.1f%% of one core (worst of title, play, menu), "
           "records %s saved in %s, \"Reboot\" ended the game with status 0, run %.0f s"
-          % (options.arch, boot_to_title, rss_title / 1024.0, rss_play / 1024.0, records[saved[0]].hex(),
+          % (options.arch, boot_to_title, rss_title / 1024.0, rss_play / 1024.0, max(idle), records[saved[0]].hex(),
              os.path.dirname(saved[0]), time.monotonic() - s.started))
 
 

@@ -1,0 +1,42 @@
+// Resting: sleeping in short slices until a tick is due or input arrives.
+#include "input/rest.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "input/clock.h"
+
+// Without the library's event thread, events reach the queue only when it is pumped.
+static bool inputWaiting()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+}
+
+static void libraryRest(uint32_t dueTick, bool wakeOnInput)
+{
+    for (;;) {
+        if (wakeOnInput && inputWaiting())
+            return;
+        const uint32_t now = currentTicks();
+        if (tickReached(now, dueTick))
+            return;
+        const uint32_t remaining = dueTick - now;
+        SDL_Delay(wakeOnInput ? std::min(remaining, RestSliceMs) : remaining);
+    }
+}
+
+static RestFunction restFunction = libraryRest;
+
+void useRest(RestFunction rest) { restFunction = rest ? rest : libraryRest; }
+
+void restUntil(uint32_t dueTick) { restFunction(dueTick, true); }
+
+// As far ahead as a tick can lie and still count as later: some 24 days.
+constexpr uint32_t FarthestAhead = 0x7fffffffu;
+
+void restUntilInput() { restFunction(currentTicks() + FarthestAhead, true); }
+
+void sleepUntil(uint32_t dueTick) { restFunction(dueTick, false); }
