@@ -22,7 +22,7 @@ until a screenshot shows its effect: holds are timed, and the screen is looked a
     show is repeated, held longer each time, until a time-out (not a count of taps).
     choose, open_game_menu and push do this.
   - Where a scenario means "one tap, one step", tap_until(..., MENU_TAP or CURSOR_TAP,
-    ..., one_step=True), as step_line and step_field do: half an interval, so the game
+    ..., one_step=True), as step_line and step_field do: under half an interval, so the game
     cannot take two samples while the key is down; such a tap can fall between two
     samples, so it is repeated until the screen shows the step, never judged by time.
   - To bring a pointer or the cursor somewhere, steer_line and steer_cursor: short taps,
@@ -511,22 +511,21 @@ class Session:
 
     # --- keys
 
+    # xdotool waits 12 ms after each key it sends unless told otherwise, which would make
+    # every hold longer than asked for, and a short tap long enough for two paced samples.
+    KEY_DOWN = ("keydown", "--delay", "0")
+    KEY_UP = ("keyup", "--delay", "0")
+
     def tap(self, keys, hold):
-        """Presses the keys together, holds them `hold` seconds and releases them, in one xdotool run
-        so that the hold is timed by one process."""
-        args = []
-        for key in keys:
-            args += ["keydown", key]
-        args += ["sleep", "%.3f" % hold]
-        for key in reversed(keys):
-            args += ["keyup", key]
-        self.xdotool(*args)
+        """Presses the keys together, in their order, holds them `hold` seconds and releases them
+        last first, in one xdotool run so that the hold is timed by one process."""
+        self.xdotool(*self.KEY_DOWN, *keys, "sleep", "%.3f" % hold, *self.KEY_UP, *reversed(keys))
 
     def press(self, *keys):
-        self.xdotool(*[part for key in keys for part in ("keydown", key)])
+        self.xdotool(*self.KEY_DOWN, *keys)
 
     def release(self, *keys):
-        self.xdotool(*[part for key in keys for part in ("keyup", key)])
+        self.xdotool(*self.KEY_UP, *keys)
 
     # --- waiting for the screen
 
@@ -615,10 +614,14 @@ HOLD = round(MENU_INTERVAL + SLOW_PASS, 2)
 # under the 500 ms after which a held Space cuts a title plate or panel short.
 LONGEST_HOLD = 0.3
 GROWTH = 1.5
-# One-step taps: half an interval, so that the game cannot take two samples while the key
-# is held, even when xdotool's own timing slips; such a tap may fall between two samples.
-MENU_TAP = 0.048
-CURSOR_TAP = 0.038
+# One-step taps: well under half an interval, so that the game cannot take two samples
+# while the key is held, even when a busy machine delays the key's release by as much again;
+# such a tap may fall between two samples.
+MENU_TAP = 0.04
+CURSOR_TAP = 0.03
+# After a one-step tap the screen is watched this long before the tap is repeated: a game
+# kept waiting for a processor may draw the step late, and a second tap would be a second step.
+ONE_STEP_SETTLE = 1.0
 # How long a helper goes on tapping before it reports that the game does not react.
 TAP_TIMEOUT = 40.0
 
@@ -636,10 +639,13 @@ def tap_until(session, keys, hold, changed, attempts=1, settle=0.5, may_end=Fals
     the screen shows the step. The taps go on for `timeout` seconds and at least `attempts`
     taps, whatever the number of misses.
 
-    After each tap the screen is watched for `settle` seconds, so that a tap the game took
-    but has not drawn yet is not repeated: the last look before the next tap is a
-    screenshot begun after that moment, however slow screenshots are on a busy machine (a
-    repeated Space would cut the next title plate short)."""
+    After each tap the screen is watched for `settle` seconds (ONE_STEP_SETTLE at least with
+    one_step), so that a tap the game took but has not drawn yet is not repeated: the last
+    look before the next tap is a screenshot begun after that moment, however slow
+    screenshots are on a busy machine (a repeated Space would cut the next title plate
+    short)."""
+    if one_step:
+        settle = max(settle, ONE_STEP_SETTLE)
     deadline = time.monotonic() + timeout
     taps = 0
     while taps < attempts or time.monotonic() < deadline:
