@@ -14,9 +14,10 @@ and every wait is a generous poll of screenshots.
 Keys, the rule for every scenario. In gp2x a key acts only when it is held at a paced
 sample (the first pass of the loop after more than 75 ms in play, 95 ms in the menus):
 under an emulator on a busy machine one pass can outlast a short tap, and a tap that
-begins and ends within one pass is never seen. Our own layouts act on the next pass and
-repeat a key held for 250 ms. A screenshot can take half a second, so no key is held
-until a screenshot shows its effect: holds are timed, and the screen is looked at after.
+begins and ends within one pass is never seen. Our own layouts may act at once, on the
+next pass, and repeat a key held for 250 ms; the helpers serve both. A screenshot can
+take half a second, so no key is held until a screenshot shows its effect: holds are
+timed, and the screen is looked at after.
   - To make something happen, tap_until(session, keys, HOLD, shows): HOLD is one menu
     interval and a slow pass, so the key is down at a sample; a tap the screen does not
     show is repeated, held longer each time, until a time-out (not a count of taps).
@@ -598,7 +599,7 @@ def check(condition, message):
 #
 # How long a key is held. In gp2x a key acts only when it is held at a paced sample (the
 # first pass of the loop after more than 75 ms in play, 95 ms in the menus); the layouts of
-# our own act on the next pass and repeat a key held for 250 ms. A screenshot can take half
+# our own may act at once, on the next pass, and repeat a key held for 250 ms. A screenshot can take half
 # a second on a busy machine, longer than any of those times, so no hold waits on one: holds
 # are timed by xdotool, and the screen is looked at after the key is up.
 
