@@ -599,9 +599,9 @@ def check(condition, message):
 #
 # How long a key is held. In gp2x a key acts only when it is held at a paced sample (the
 # first pass of the loop after more than 75 ms in play, 95 ms in the menus); the layouts of
-# our own may act at once, on the next pass, and repeat a key held for 250 ms. A screenshot can take half
-# a second on a busy machine, longer than any of those times, so no hold waits on one: holds
-# are timed by xdotool, and the screen is looked at after the key is up.
+# our own may act at once, on the next pass, and repeat a key held for 250 ms. A screenshot
+# can take half a second on a busy machine, longer than any of those times, so no hold waits
+# on one: holds are timed by xdotool, and the screen is looked at after the key is up.
 
 PLAY_INTERVAL = 0.076  # seconds between two paced samples in play, at the least
 MENU_INTERVAL = 0.096  # in the menus
