@@ -9,6 +9,7 @@
 #include "input/clock.h"
 #include "input/control_rows.h"
 #include "input/repeat.h"
+#include "input/rest.h"
 
 bool hasControlsCard(const ButtonLayout& layout) { return layout.controlsCardKey != nullptr; }
 
@@ -28,11 +29,6 @@ std::vector<CardRow> controlsCardRows(const ButtonLayout& layout)
     return rows;
 }
 
-static bool anyHeld(const ControlState& controls)
-{
-    return std::any_of(controls.begin(), controls.end(), [](int32_t slot) { return slot == 1; });
-}
-
 void showControlsCard()
 {
     const ButtonLayout& layout = *game.buttonLayout;
@@ -47,8 +43,12 @@ void showControlsCard()
         seen.see(game.controls, currentTicks());
         for (const Control& control : Controls)
             closed = closed || seen.pressed(control.slot);
+        if (!closed)
+            restUntilInput();
     }
+    // The closing press does nothing more: the game goes on once everything is let go.
     while (anyHeld(game.controls)) {
+        restUntilInput();
         pollControls(game.controls, layout);
         seen.see(game.controls, currentTicks());
     }

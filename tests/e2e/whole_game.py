@@ -11,6 +11,27 @@ The game acts on held keys at paced samples, and the machine may be busy, so the
 scenarios steer by what the screen shows: a tap may be missed and is then repeated,
 and every wait is a generous poll of screenshots.
 
+Keys, the rule for every scenario. In gp2x a key acts only when it is held at a paced
+sample (the first pass of the loop after more than 75 ms in play, 95 ms in the menus):
+under an emulator on a busy machine one pass can outlast a short tap, and a tap that
+begins and ends within one pass is never seen. Our own layouts may act at once, on the
+next pass, and repeat a key held for 250 ms; the helpers serve both. A screenshot can
+take half a second, so no key is held until a screenshot shows its effect: holds are
+timed, and the screen is looked at after.
+  - To make something happen, tap_until(session, keys, HOLD, shows): HOLD is one menu
+    interval and a slow pass, so the key is down at a sample; a tap the screen does not
+    show is repeated, held longer each time, until a time-out (not a count of taps).
+    choose, open_game_menu and push do this.
+  - Where a scenario means "one tap, one step", tap_until(..., MENU_TAP or CURSOR_TAP,
+    ..., one_step=True), as step_line and step_field do: under half an interval, so the game
+    cannot take two samples while the key is down; such a tap can fall between two
+    samples, so it is repeated until the screen shows the step, never judged by time.
+  - To bring a pointer or the cursor somewhere, steer_line and steer_cursor: short taps,
+    held longer after a miss, and an overshoot corrected.
+  - To show that a key does nothing, hold it for HOLD or longer with session.tap, then
+    look: only then has the game surely seen it.
+Never a bare session.tap with a short hold followed by a check of the screen.
+
     whole_game.py --binary B --assets DIR --font F [--play-script P] [--launcher=WORD...] SCENARIO...
     whole_game.py --list
 
@@ -553,22 +574,21 @@ class Session:
 
     # --- keys
 
+    # xdotool waits 12 ms after each key it sends unless told otherwise, which would make
+    # every hold longer than asked for, and a short tap long enough for two paced samples.
+    KEY_DOWN = ("keydown", "--delay", "0")
+    KEY_UP = ("keyup", "--delay", "0")
+
     def tap(self, keys, hold):
-        """Presses the keys together, holds them `hold` seconds and releases them, in one xdotool run
-        so that the hold is timed by one process."""
-        args = []
-        for key in keys:
-            args += ["keydown", key]
-        args += ["sleep", "%.3f" % hold]
-        for key in reversed(keys):
-            args += ["keyup", key]
-        self.xdotool(*args)
+        """Presses the keys together, in their order, holds them `hold` seconds and releases them
+        last first, in one xdotool run so that the hold is timed by one process."""
+        self.xdotool(*self.KEY_DOWN, *keys, "sleep", "%.3f" % hold, *self.KEY_UP, *reversed(keys))
 
     def press(self, *keys):
-        self.xdotool(*[part for key in keys for part in ("keydown", key)])
+        self.xdotool(*self.KEY_DOWN, *keys)
 
     def release(self, *keys):
-        self.xdotool(*[part for key in keys for part in ("keyup", key)])
+        self.xdotool(*self.KEY_UP, *keys)
 
     # --- waiting for the screen
 
@@ -638,20 +658,63 @@ def check(condition, message):
 
 # ---------------------------------------------------------------------------
 # Steering: act, then look at the screen; repeat what the game did not take.
+#
+# How long a key is held. In gp2x a key acts only when it is held at a paced sample (the
+# first pass of the loop after more than 75 ms in play, 95 ms in the menus); the layouts of
+# our own may act at once, on the next pass, and repeat a key held for 250 ms. A screenshot
+# can take half a second on a busy machine, longer than any of those times, so no hold waits
+# on one: holds are timed by xdotool, and the screen is looked at after the key is up.
 
-MENU_TAP = 0.05    # well under the menus' 96 ms pacing: one tap moves at most one line
-CURSOR_TAP = 0.04  # well under the play loop's 76 ms pacing
+PLAY_INTERVAL = 0.076  # seconds between two paced samples in play, at the least
+MENU_INTERVAL = 0.096  # in the menus
+# One pass of the game's loop at its slowest that the helpers allow for: an emulated
+# console build on a busy machine, the game waiting its turn for a processor.
+SLOW_PASS = 0.1
+# Held this long, a key is down at a paced sample of either loop even when a pass is slow,
+# and for less than the 250 ms after which our layouts repeat a held key.
+HOLD = round(MENU_INTERVAL + SLOW_PASS, 2)
+# A tap the screen did not show is held half as long again each time, up to this: still
+# under the 500 ms after which a held Space cuts a title plate or panel short.
+LONGEST_HOLD = 0.3
+GROWTH = 1.5
+# One-step taps: well under half an interval, so that the game cannot take two samples
+# while the key is held, even when a busy machine delays the key's release by as much again;
+# such a tap may fall between two samples.
+MENU_TAP = 0.04
+CURSOR_TAP = 0.03
+# After a one-step tap the screen is watched this long before the tap is repeated: a game
+# kept waiting for a processor may draw the step late, and a second tap would be a second step.
+ONE_STEP_SETTLE = 1.0
+# How long a helper goes on tapping before it reports that the game does not react.
+TAP_TIMEOUT = 40.0
 
 
-def tap_until(session, keys, hold, changed, attempts=25, settle=0.5, may_end=False):
-    """Taps until changed(shot) is true. After each tap the screen is watched for a moment,
-    so that a tap the game took but has not drawn yet is not repeated: the last look before
-    the next tap is a screenshot begun after that moment, however slow screenshots are on a
-    busy machine (a repeated Space would cut the next title plate short). Returns that shot,
-    or None when the game ended and may_end allows it."""
-    for _ in range(attempts):
-        session.tap(keys, hold)
-        deadline = time.monotonic() + settle
+def tap_until(session, keys, hold, changed, attempts=1, settle=0.5, may_end=False, one_step=False,
+              longest=LONGEST_HOLD, timeout=TAP_TIMEOUT):
+    """Taps the keys until changed(shot) is true, and returns that shot (or None when the
+    game ended and may_end allows it).
+
+    Each tap holds the keys `hold` seconds; a tap the screen does not show is repeated, held
+    GROWTH times as long each time up to `longest`, so that a slow game still gets a key held
+    over one of its samples. With one_step the hold never grows: the tap stays shorter than
+    half a paced interval, so that it moves a pointer or cursor at most one line or cell
+    (the scenario's meaning is then "one tap, one step"), and such a tap is repeated until
+    the screen shows the step. The taps go on for `timeout` seconds and at least `attempts`
+    taps, whatever the number of misses.
+
+    After each tap the screen is watched for `settle` seconds (ONE_STEP_SETTLE at least with
+    one_step), so that a tap the game took but has not drawn yet is not repeated: the last
+    look before the next tap is a screenshot begun after that moment, however slow
+    screenshots are on a busy machine (a repeated Space would cut the next title plate
+    short)."""
+    if one_step:
+        settle = max(settle, ONE_STEP_SETTLE)
+    deadline = time.monotonic() + timeout
+    taps = 0
+    while taps < attempts or time.monotonic() < deadline:
+        session.tap(keys, hold if one_step else min(hold * GROWTH ** taps, max(hold, longest)))
+        taps += 1
+        watch_until = time.monotonic() + settle
         while True:
             looked = time.monotonic()
             try:
@@ -664,45 +727,54 @@ def tap_until(session, keys, hold, changed, attempts=25, settle=0.5, may_end=Fal
                 raise
             if changed(shot):
                 return shot
-            if looked > deadline:
+            if looked > watch_until:
                 break
-    session.fail("%s changed nothing on the screen" % "+".join(keys), session.shot())
+    session.fail("%s changed nothing on the screen (%d taps in %.0f s)" % ("+".join(keys), taps, timeout),
+                 session.shot())
 
 
 def step_line(session, read_line, key):
-    """Taps key until the pointer leaves its line; returns (old line, new line)."""
+    """One tap of key moves the pointer one line: taps until the pointer leaves its line;
+    returns (old line, new line)."""
     start = read_line(session.shot())
     check(start is not None, "no menu pointer on the screen")
-    shot = tap_until(session, [key], MENU_TAP, lambda shot: read_line(shot) not in (None, start))
+    shot = tap_until(session, [key], MENU_TAP, lambda shot: read_line(shot) not in (None, start), one_step=True)
     return start, read_line(shot)
 
 
-def steer_line(session, read_line, target, attempts=40):
-    for _ in range(attempts):
+def steer_line(session, read_line, target, timeout=TAP_TIMEOUT):
+    """Brings the menu pointer to the target line, the short way round; a tap that moves it
+    too far is corrected."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
         line = read_line(session.shot())
         if line == target:
             return
         if line is not None:
-            session.tap(["Down" if (target - line) % 4 <= 2 else "Up"], MENU_TAP)
+            key = "Down" if (target - line) % 4 <= 2 else "Up"
+            tap_until(session, [key], MENU_TAP, lambda shot, line=line: read_line(shot) != line, longest=HOLD,
+                      timeout=max(deadline - time.monotonic(), 1.0))
     session.fail("could not bring the pointer to line %d" % target, session.shot())
 
 
 def step_field(session, rect, key):
-    """Taps key until the pack-name field changes; returns the new field."""
+    """One tap of key leafs one pack: taps until the pack-name field changes; returns the new field."""
     start = field(session.shot(), rect)
-    return field(tap_until(session, [key], MENU_TAP, lambda shot: field(shot, rect) != start), rect)
+    return field(tap_until(session, [key], MENU_TAP, lambda shot: field(shot, rect) != start, one_step=True), rect)
 
 
 def choose(session, still_there, key="space"):
     """Taps Space (or the layout's key for X) until the screen no longer shows the menu (or
     the game has ended)."""
-    tap_until(session, [key], MENU_TAP, lambda shot: not still_there(shot), attempts=10, settle=0.8,
-              may_end=True)
+    tap_until(session, [key], HOLD, lambda shot: not still_there(shot), settle=0.8, may_end=True)
 
 
-def steer_cursor(session, board, target, attempts=80):
+def steer_cursor(session, board, target, timeout=TAP_TIMEOUT):
+    """Brings the cursor to the target cell, diagonally where it can; a tap that moves it
+    too far is corrected."""
     screens = session.screens
-    for _ in range(attempts):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
         cell = screens.cursor_cell(session.shot(), board)
         if cell == target:
             return
@@ -713,16 +785,18 @@ def steer_cursor(session, board, target, attempts=80):
             keys.append("Right" if cell[0] < target[0] else "Left")
         if cell[1] != target[1]:
             keys.append("Down" if cell[1] < target[1] else "Up")
-        session.tap(keys, CURSOR_TAP)
+        tap_until(session, keys, CURSOR_TAP, lambda shot, cell=cell: screens.cursor_cell(shot, board) != cell,
+                  settle=0.3, longest=HOLD, timeout=max(deadline - time.monotonic(), 1.0))
     session.fail("could not bring the cursor to %s" % (target,), session.shot())
 
 
 def push(session, push_key, direction, *outcomes):
     """Presses the push key, then the direction (the push key alone moves nothing), holds
     both a moment and lets go, until the screen shows one of the outcomes. Every pass of the
-    play loop repeats a held push, but a stopped block does not move again."""
-    tap_until(session, [push_key, direction], 0.15, lambda shot: any(c.matches(shot) for c in outcomes),
-              attempts=10, settle=1.5)
+    play loop repeats a held push, but a stopped block does not move again; the push key is
+    up long before a solving push's panel could be cut short by it."""
+    tap_until(session, [push_key, direction], HOLD, lambda shot: any(c.matches(shot) for c in outcomes),
+              settle=1.5)
 
 
 def skip_wait(session, canvas, timeout=8.0, key="space"):
@@ -745,7 +819,7 @@ def show_and_close_card(session, key, closing_key, after):
 def open_game_menu(session, board, cursor):
     """Taps Escape until the menu shows over the play screen, the pointer on "Save Records"."""
     menu = session.screens.play(board, cursor, "menu", 0)
-    tap_until(session, ["Escape"], MENU_TAP, menu.matches, attempts=10, settle=0.8)
+    tap_until(session, ["Escape"], HOLD, menu.matches, settle=0.8)
 
 
 def in_game_menu(session):
@@ -823,8 +897,10 @@ def title_menu(options):
         check(step_line(s, screens.title_pointer_line, "Up") == (0, 3), "Up on \"start\" did not go to \"reboot\"")
         check(step_line(s, screens.title_pointer_line, "Down") == (3, 0), "Down on \"reboot\" did not go to \"start\"")
         # Down wins over Space: the pointer moves and nothing is chosen.
-        s.tap(["Down", "space"], 0.2)  # two or three paced samples: not round the four lines
-        line = screens.title_pointer_line(s.shot())
+        # Held at one paced sample at least and at three at most: not round the four lines.
+        shot = tap_until(s, ["Down", "space"], HOLD, lambda shot: screens.title_pointer_line(shot) != 0,
+                         longest=HOLD)
+        line = screens.title_pointer_line(shot)
         check(line in (1, 2, 3), "with Down and Space held the pointer went to line %s" % line)
         steer_line(s, screens.title_pointer_line, 0)
         # Right on "start" leafs nothing.
@@ -1062,9 +1138,9 @@ def back_skip_and_leave(s, level1, level2, cursor, x="space"):
     held together leave the game as "Reboot" does, writing nothing. x is the layout's key
     for X, which cuts the title plates short."""
     screens = s.screens
-    tap_until(s, ["Tab"], MENU_TAP, screens.play(level1, cursor, "plate").matches, attempts=10)
+    tap_until(s, ["Tab"], HOLD, screens.play(level1, cursor, "plate").matches)
     skip_wait(s, screens.play(level1, cursor), key=x)
-    tap_until(s, ["BackSpace"], MENU_TAP, screens.play(level2, cursor, "plate").matches, attempts=10)
+    tap_until(s, ["BackSpace"], HOLD, screens.play(level2, cursor, "plate").matches)
     skip_wait(s, screens.play(level2, cursor), key=x)
     before = s.data_files()
     s.press("Tab", "BackSpace")
@@ -1095,7 +1171,7 @@ def dingux_buttons(options):
         # A (Left Ctrl) pushes nothing; Start (Return) shows the controls card, and the next
         # button closes it and does nothing else; B (Left Alt) pushes and the cursor follows.
         steer_cursor(s, level1, (1, 1))
-        s.tap(["Control_L", "Down"], CURSOR_TAP)
+        s.tap(["Control_L", "Down"], HOLD)  # held at a paced sample, whatever it does
         time.sleep(0.5)
         shot = s.shot()
         cell = screens.cursor_cell(shot, level1)
@@ -1107,16 +1183,15 @@ def dingux_buttons(options):
         push(s, "Alt_L", "Down", screens.play(down, (1, 3)))
 
         # R on a level without a record: the no-skip panel, then the same board.
-        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(down, (1, 3), "noskip").matches, attempts=10)
+        tap_until(s, ["BackSpace"], HOLD, screens.play(down, (1, 3), "noskip").matches)
         s.wait_for_screen("the board after the no-skip panel", screens.play(down, (1, 3)), 5)
 
         # Select restarts: the level's title plate over the board as it began.
-        tap_until(s, ["Escape"], MENU_TAP, screens.play(level1, (1, 3), "plate").matches, attempts=10)
+        tap_until(s, ["Escape"], HOLD, screens.play(level1, (1, 3), "plate").matches)
         skip_wait(s, screens.play(level1, (1, 3)))
 
         # Y opens the in-game menu; its pack line on the open pack leads back to the game.
-        tap_until(s, ["Shift_L"], MENU_TAP, screens.play(level1, (1, 3), "menu", 0).matches, attempts=10,
-                  settle=0.8)
+        tap_until(s, ["Shift_L"], HOLD, screens.play(level1, (1, 3), "menu", 0).matches, settle=0.8)
         steer_line(s, screens.menu_pointer_line, 2)
         choose(s, in_game_menu(s))
         s.wait_for_screen("the level after the menu", screens.play(level1, (1, 3)), 3)
@@ -1155,8 +1230,7 @@ def miyoo_buttons(options):
 
         # Y (Space) opens the in-game menu; its pack line on the open pack leads back to the game.
         steer_cursor(s, level1, (1, 1))
-        tap_until(s, ["space"], MENU_TAP, screens.play(level1, (1, 1), "menu", 0).matches, attempts=10,
-                  settle=0.8)
+        tap_until(s, ["space"], HOLD, screens.play(level1, (1, 1), "menu", 0).matches, settle=0.8)
         steer_line(s, screens.menu_pointer_line, 2)
         choose(s, in_game_menu(s), key=x)
         s.wait_for_screen("the level after the menu", screens.play(level1, (1, 1)), 3)
@@ -1164,7 +1238,7 @@ def miyoo_buttons(options):
         # A (with nothing to take back), L2 and R2 with Down only move the cursor.
         for idle in ("Alt_L", "Prior", "Next"):
             steer_cursor(s, level1, (1, 1))
-            s.tap([idle, "Down"], CURSOR_TAP)
+            s.tap([idle, "Down"], HOLD)  # held at a paced sample: the cursor may move
             time.sleep(0.5)
             shot = s.shot()
             cell = screens.cursor_cell(shot, level1)
@@ -1177,15 +1251,15 @@ def miyoo_buttons(options):
         steer_cursor(s, level1, (1, 1))
         down = level1.moved((1, 1), (1, 3))
         push(s, x, "Down", screens.play(down, (1, 1)))
-        tap_until(s, ["Alt_L"], MENU_TAP, screens.play(level1, (1, 1)).matches, attempts=10)
+        tap_until(s, ["Alt_L"], HOLD, screens.play(level1, (1, 1)).matches)
         push(s, x, "Down", screens.play(down, (1, 1)))
 
         # R1 on a level without a record: the no-skip panel, then the same board.
-        tap_until(s, ["BackSpace"], MENU_TAP, screens.play(down, (1, 1), "noskip").matches, attempts=10)
+        tap_until(s, ["BackSpace"], HOLD, screens.play(down, (1, 1), "noskip").matches)
         s.wait_for_screen("the board after the no-skip panel", screens.play(down, (1, 1)), 5)
 
         # Select restarts: the level's title plate over the board as it began.
-        tap_until(s, ["Escape"], MENU_TAP, screens.play(level1, (1, 1), "plate").matches, attempts=10)
+        tap_until(s, ["Escape"], HOLD, screens.play(level1, (1, 1), "plate").matches)
         skip_wait(s, screens.play(level1, (1, 1)), key=x)
 
         # Solved with B (Left Ctrl) twice: the cursor follows, "New RECORD!", the second level.
@@ -1234,21 +1308,21 @@ def pc_keys(options):
         push(s, "Return", "Down", screens.play(down, (1, 3)))
         one_turn = turns_readout(s.shot())
         check(one_turn != no_turns, "the turn count did not change with the push")
-        tap_until(s, ["u"], MENU_TAP,
-                  lambda shot: screens.play(level1, (1, 1)).matches(shot) and turns_readout(shot) == no_turns,
-                  attempts=10)
+        tap_until(s, ["u"], HOLD,
+                  lambda shot: screens.play(level1, (1, 1)).matches(shot) and turns_readout(shot) == no_turns)
 
         # R restarts; Backspace brings back the position from before the restart.
         push(s, "space", "Down", screens.play(down, (1, 1)))
-        tap_until(s, ["r"], MENU_TAP, screens.play(level1, (1, 1), "plate").matches, attempts=10)
+        tap_until(s, ["r"], HOLD, screens.play(level1, (1, 1), "plate").matches)
         skip_wait(s, screens.play(level1, (1, 1)))
         check(turns_readout(s.shot()) == no_turns, "the restart did not reset the turn count")
-        tap_until(s, ["BackSpace"], MENU_TAP,
+        # One step back only: a second would take back the push too.
+        tap_until(s, ["BackSpace"], CURSOR_TAP,
                   lambda shot: screens.play(down, (1, 1)).matches(shot) and turns_readout(shot) == one_turn,
-                  attempts=10)
+                  one_step=True)
 
         # Page Down on a level without a record: "Can't skip this level!".
-        tap_until(s, ["Next"], MENU_TAP, screens.play(down, (1, 1), "noskip").matches, attempts=10)
+        tap_until(s, ["Next"], HOLD, screens.play(down, (1, 1), "noskip").matches)
         s.wait_for_screen("the board after the no-skip panel", screens.play(down, (1, 1)), 5)
 
         # Solved, the second level; Page Up goes back to the first.
@@ -1258,7 +1332,7 @@ def pc_keys(options):
         push(s, "space", "Right", record_panel, screens.play(solved, (1, 3)))
         s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
         skip_wait(s, screens.play(level2, (1, 3)))
-        tap_until(s, ["Prior"], MENU_TAP, screens.play(level1, (1, 3), "plate").matches, attempts=10)
+        tap_until(s, ["Prior"], HOLD, screens.play(level1, (1, 3), "plate").matches)
         skip_wait(s, screens.play(level1, (1, 3)))
 
         # Page Up with Page Down held together leaves the game, as L with R does.

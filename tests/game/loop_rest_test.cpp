@@ -50,9 +50,9 @@ protected:
         useRest(sleepingRest);
         writePack("loop", {levelRecord("Free", FreeBlock)});
         game.packList = {"loop", "other"};
-        ASSERT_TRUE(preparePack(0));
+        ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(0));
-        game.cursor = {3, 2};
+        game.level.now.cursor = {3, 2};
     }
 
     // Paints the whole display one colour, so that a redraw shows.
@@ -97,7 +97,7 @@ TEST_F(LoopRestTest, PlayLoopDrawsWhatChangedAndRestsUntilTheNextPassHasWork)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(setUpLevel(0));
-        game.cursor = {c.column, 2};
+        game.level.now.cursor = {c.column, 2};
         game.controls.fill(0);
         for (int slot : c.held)
             game.controls[slot] = 1;
@@ -143,15 +143,15 @@ TEST_F(LoopRestTest, PlayLoopDrawsTheBoardAfterAnythingElseWasShown)
     game.packList = {"single"};
     game.packIndex = 0;
     game.levelIndex = 0;
-    ASSERT_TRUE(preparePack(0));
+    ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
     ASSERT_TRUE(setUpLevel(0));
-    game.cursor = {2, 1};
+    game.level.now.cursor = {2, 1};
     game.controls[CtlPush] = 1;
     game.controls[CtlRight] = 1;
 
     playLoopPass();
 
-    ASSERT_EQ(game.board.blockLayer[cellIndex(2, 1)], RedBlock) << "the level did not start again";
+    ASSERT_EQ(game.level.now.blockLayer[cellIndex(2, 1)], RedBlock) << "the level did not start again";
     ASSERT_NE(recordOf(0), 0) << "the level was not completed";
     const std::vector<uint16_t> shown = displayPixels();
     drawBoardScreen();
