@@ -9,6 +9,7 @@
 #include "data/records.h"
 #include "game/game_state.h"
 #include "game/screens.h"
+#include "game/storage.h"
 #include "gfx/layout.h"
 #include "input/controls.h"
 
@@ -134,4 +135,5 @@ void saveRecords()
         return;
     std::string error;
     writeRecordsFile(game.recordsPath, game.recordTable, error);  // the game reports no failure
+    flushRecordStorage();
 }

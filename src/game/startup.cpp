@@ -15,6 +15,7 @@
 #include "game/menus.h"
 #include "game/play_loop.h"
 #include "game/session.h"
+#include "game/storage.h"
 #include "gfx/enlarge.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
@@ -76,6 +77,7 @@ bool startUp(bool nativeSize)
         SDL_Quit();
         return false;
     }
+    openRecordStorage();
     loadPackList();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "input/clock.h"
+#include "input/rest.h"
 
 static int slotIn(const Binding* table, int count, int32_t code)
 {
@@ -71,6 +72,8 @@ const char* slotDescription(int slot)
 
 void pollControls(ControlState& controls, const ButtonLayout& layout)
 {
+    // The loops' one rest point: every loop and every skippable wait passes here once a pass.
+    restBetweenPasses();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -94,8 +97,8 @@ void takePacedSample(uint32_t& lastInputTick) { lastInputTick = currentTicks(); 
 void waitMs(uint32_t ms)
 {
     const uint32_t start = currentTicks();
-    while (currentTicks() - start < ms) {
-    }
+    for (uint32_t elapsed = 0; elapsed < ms; elapsed = currentTicks() - start)
+        restAtMost(ms - elapsed);
 }
 
 void waitOrSkip(ControlState& controls, const ButtonLayout& layout, uint32_t ms)

@@ -1,0 +1,75 @@
+// The graphics seam in the browser. Emscripten's SDL 1.2 keeps every surface as a canvas: it
+// has no SDL_DisplayFormat (and needs none: its surfaces share one format), ignores colour
+// keys, must not close a memory stream with SDL_RWclose, and draws SDL_ttf's text with the
+// browser's own antialiased fonts. So the see-through colour is made transparent in the
+// image itself, and text is drawn from the glyphs that the desktop's SDL_ttf rasterised at
+// build time (HudGlyphAtlas), pixel for pixel as on the desktop.
+#include "gfx/platform.h"
+
+#include <cstdint>
+
+#include "gfx/glyph_text.h"
+#include "gfx/images.h"
+
+SDL_Surface* loadImage(const unsigned char* data, size_t length)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
+    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 0);
+    SDL_FreeRW(stream);
+    return decoded;
+}
+
+// A canvas pixel (bytes R, G, B, A) at the 16-bit display's precision, 5, 6 and 5 bits.
+static uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b)
+{
+    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+}
+
+void keyOutColour(SDL_Surface* image, Uint8 r, Uint8 g, Uint8 b)
+{
+    const uint16_t key = rgb565(r, g, b);
+    SDL_LockSurface(image);
+    auto* pixels = static_cast<uint8_t*>(image->pixels);
+    for (int y = 0; y < image->h; ++y) {
+        uint8_t* pixel = pixels + static_cast<long>(y) * image->pitch;
+        for (int x = 0; x < image->w; ++x, pixel += 4)
+            if (rgb565(pixel[0], pixel[1], pixel[2]) == key)
+                pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;  // fully transparent: the canvas blends it away
+    }
+    SDL_UnlockSurface(image);
+}
+
+// Emscripten's TTF_OpenFont reads no file and cannot fail; it only gives the handle that the
+// rest of the game passes around. The glyphs are built in.
+TTF_Font* openHudFont() { return TTF_OpenFont(FontFileName, FontPointSize); }
+
+void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color colour, TTF_Font* font)
+{
+    if (!font || !text || !*text)
+        return;
+    const TextMask mask = renderSolidText(HudGlyphAtlas, text);
+    if (mask.empty())
+        return;
+    // A transparent canvas of the rendering's size with the ink opaque, blitted like the
+    // desktop's keyed rendering.
+    SDL_Surface* rendering =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, mask.width, mask.height, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
+    if (!rendering)
+        return;
+    SDL_LockSurface(rendering);
+    for (int row = 0; row < mask.height; ++row) {
+        uint8_t* pixel = static_cast<uint8_t*>(rendering->pixels) + static_cast<long>(row) * rendering->pitch;
+        for (int column = 0; column < mask.width; ++column, pixel += 4) {
+            const bool ink = mask.at(column, row);
+            pixel[0] = ink ? colour.r : 0;
+            pixel[1] = ink ? colour.g : 0;
+            pixel[2] = ink ? colour.b : 0;
+            pixel[3] = ink ? 255 : 0;
+        }
+    }
+    SDL_UnlockSurface(rendering);
+    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(mask.width),
+                static_cast<Uint16>(mask.height)};
+    SDL_BlitSurface(rendering, nullptr, target, &to);
+    SDL_FreeSurface(rendering);
+}
