@@ -39,18 +39,19 @@ function(glissade_web_page)
   set(page "${CMAKE_BINARY_DIR}/page")
   set_target_properties(glissade PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${page}")
   # Every pack file is named in order, so the data file is the same bytes at every build.
+  # (SHELL: keeps CMake from merging the repeated option.)
   set(preload "")
   foreach(name IN LISTS GLISSADE_PACK_NAMES)
-    list(APPEND preload --preload-file "${GLISSADE_RUN_DIR}/kubrill/${name}.lpk@/bundle/kubrill/${name}.lpk")
+    list(APPEND preload "SHELL:--preload-file ${GLISSADE_RUN_DIR}/kubrill/${name}.lpk@/bundle/kubrill/${name}.lpk")
   endforeach()
-  list(APPEND preload --preload-file "${GLISSADE_RUN_DIR}/kubrill/packs.list@/bundle/kubrill/packs.list")
+  list(APPEND preload "SHELL:--preload-file ${GLISSADE_RUN_DIR}/kubrill/packs.list@/bundle/kubrill/packs.list")
   # -O2, not -O3 (this Emscripten drops an export the image decoder needs at -O3); ASYNCIFY
   # lets the loops rest by returning to the page (src/input/rest_web.cpp).
   target_link_options(glissade PRIVATE -O2 -sASYNCIFY -sSTB_IMAGE=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 ${preload})
   add_dependencies(glissade level_packs)
 
-  foreach(file index.html glissade.css)
+  foreach(file index.html glissade.css glissade-page.js)
     configure_file("${PROJECT_SOURCE_DIR}/web/${file}" "${page}/${file}" COPYONLY)
   endforeach()
   configure_file("${PROJECT_SOURCE_DIR}/assets/icons/glissade-32.png" "${page}/favicon.png" COPYONLY)

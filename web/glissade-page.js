@@ -1,0 +1,66 @@
+// The page around the game: the screen's whole-factor size, full screen, messages, and the
+// settings of the game's runtime (Module), read by glissade.js when it starts.
+'use strict';
+var glissadePage = (function () {
+  var canvas = document.getElementById('screen');
+  var stage = document.getElementById('stage');
+  var status = document.getElementById('status');
+  var note = document.getElementById('note');
+  var failed = false;
+
+  // The largest whole factor at which 320x240 fits the room the page gives it.
+  function fitScreen() {
+    var full = document.fullscreenElement === stage;
+    var width = full ? window.innerWidth : document.documentElement.clientWidth - 24;
+    var height = full ? window.innerHeight : window.innerHeight - 44 - 30;
+    var factor = Math.max(1, Math.floor(Math.min(width / 320, height / 240)));
+    stage.style.setProperty('--screen-width', 320 * factor + 'px');
+    stage.style.setProperty('--screen-height', 240 * factor + 'px');
+    canvas.dataset.factor = String(factor);
+  }
+
+  function say(text, isProblem) {
+    note.textContent = text;
+    note.hidden = false;
+    if (isProblem) note.className = 'problem';
+  }
+
+  function problem(text) {
+    if (failed) return;
+    failed = true;
+    status.textContent = '';
+    say(text + ' Reload the page to try again; if it keeps failing, the game\'s files are incomplete on this server.', true);
+  }
+
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
+  document.getElementById('fullscreen').addEventListener('click', function () {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+    canvas.focus();
+  });
+  // A file the runtime could not fetch shows up as an error thrown by its loader.
+  window.addEventListener('error', function (event) {
+    var text = String(event.message || '');
+    if (/data file|glissade\.data|\.data/i.test(text)) problem('The game\'s data file, glissade.data, could not be loaded.');
+    else if (/wasm/i.test(text)) problem('The game\'s program, glissade.wasm, could not be loaded.');
+  });
+  fitScreen();
+
+  window.Module = {
+    canvas: canvas,
+    arguments: ['--buttons', 'pc'],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) { if (!failed) status.textContent = text.replace(/\(\d+\/\d+\)/, ''); },
+    showNote: function (text) { say(text, false); },
+    monitorRunDependencies: function () {},
+    onRuntimeInitialized: function () { status.textContent = ''; canvas.focus(); },
+    onAbort: function (what) {
+      var text = String(what || '');
+      if (/wasm|fetch|both async and sync fetching/i.test(text)) problem('The game\'s program, glissade.wasm, could not be loaded.');
+      else problem('The game stopped: ' + text + '.');
+    },
+  };
+  return { problem: problem, fitScreen: fitScreen };
+})();
