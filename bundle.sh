@@ -18,10 +18,23 @@
 #                              also the PortMaster port, dist/glissade-VERSION-portmaster.zip
 #                              (scripts/make-portmaster.py), and its check
 #                              (tests/package/portmaster_check.py)
+#   ./bundle.sh web            the browser's page, dist/glissade-VERSION-web.zip: index.html at
+#                              its top and the files it loads, for any static web host; the
+#                              same bytes at every build (docs/web.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 target="" opk=false ipk=false portmaster=false
+if [ "${1:-}" = web ]; then
+  [ $# -eq 1 ] || { echo "bundle.sh: web takes no options (try --help)" >&2; exit 2; }
+  bash scripts/web-build.sh
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
+  [ -n "$version" ] || { echo "bundle.sh: no project version in build-web/CMakeCache.txt" >&2; exit 1; }
+  mkdir -p dist
+  /usr/bin/python3 scripts/make-web-zip.py build-web/page "dist/glissade-$version-web.zip"
+  echo "$(du -h "dist/glissade-$version-web.zip" | cut -f1)  dist/glissade-$version-web.zip"
+  exit 0
+fi
 for argument in "$@"; do
   case "$argument" in
     armel|mipsel|arm64) [ -z "$target" ] || { echo "bundle.sh: one target at a time (try --help)" >&2; exit 2; }

@@ -5,6 +5,7 @@
 #include "game/storage.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "input/rest.h"
@@ -59,6 +60,9 @@ static void waitForStorage()
 
 void openRecordStorage()
 {
+    // This C library starts with a mask that takes every permission away, so a saved records
+    // file could not be read back at the next start: files get the usual rw-r--r--.
+    umask(022);
     defineStorageFailure();
     startLoadingStorage();
     waitForStorage();

@@ -97,6 +97,7 @@ class Browser:
         chrome.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(options.chromedriver), options=chrome)
         self.console = []
+        self.art = options.art
 
     def close(self):
         try:
@@ -163,6 +164,11 @@ class Browser:
         return None if data is None else base64.b64decode(data)
 
     def save_failure(self, name):
+        try:
+            print("   the console said: %s" % [entry["message"] for entry in self.console +
+                                               self.driver.get_log("browser")], flush=True)
+        except Exception:
+            pass
         folder = "e2e-failures"
         os.makedirs(folder, exist_ok=True)
         try:
@@ -186,6 +192,27 @@ def check_same_frame(what, web, desktop, name):
         x, y, seen, want = differing[0]
         raise ScenarioFailed("%s: %d pixels differ from the desktop's frame, the first at (%d, %d): "
                              "RGB565 %04x instead of %04x" % (what, len(differing), x, y, seen, want))
+
+
+def plate_shown(art, frame):
+    """Whether a level's title plate is over the board: its left margin, which no text covers."""
+    plate_x, plate_y = W.L.TitlePlate[0], W.L.TitlePlate[1]
+    return all(frame.at(W.L.TitlePlateScreenX + i, W.L.TitlePlateScreenY + j) == art.messages.at(plate_x + i, plate_y + j)
+               for j in range(W.L.TitlePlate[3]) for i in range(W.L.TitleTextX - W.L.TitlePlateScreenX))
+
+
+def board_after_plate(read, art, what):
+    """The board once the starting level's title plate has come and gone, settled."""
+    deadline = time.monotonic() + 30
+    while not plate_shown(art, read()):
+        if time.monotonic() > deadline:
+            raise ScenarioFailed("no title plate showed for " + what)
+        time.sleep(0.05)
+    while plate_shown(art, read()):
+        if time.monotonic() > deadline:
+            raise ScenarioFailed("the title plate stayed on " + what)
+        time.sleep(0.05)
+    return settled(read, what)
 
 
 def settled(read, what, quiet=0.6, timeout=20.0):
@@ -216,7 +243,7 @@ def desktop_frames(options):
         session.start_game([options.binary, "--buttons", "pc"])
         title = settled(session.shot, "the desktop's title")
         session.tap(["space"], 0.15)
-        board = settled(session.shot, "the desktop's first board", quiet=1.0)
+        board = board_after_plate(session.shot, options.art, "the desktop's first board")
         check(frame_difference(board, title), "the desktop game did not leave its title")
         return title, board
     finally:
@@ -230,7 +257,7 @@ def start_first_level(browser):
     """From the title, "start" (the pointer's first line): the first level, once its plate has gone."""
     title = settled(browser.canvas, "the page's title")
     browser.hold([Keys.SPACE], 0.15)
-    board = settled(browser.canvas, "the page's first board", quiet=1.0)
+    board = board_after_plate(browser.canvas, browser.art, "the page's first board")
     check(frame_difference(board, title), "Space on the title did not start the game")
     return title, board
 
@@ -253,7 +280,79 @@ def same_frames_as_the_desktop(options):
         browser.close()
 
 
-SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop,)}
+def cursor_cell(art, frame):
+    """The cell whose picture shows the cursor's brackets, or None (none, or more than one)."""
+    brackets = [(i, j, art.cursor.at(i, j)) for j in range(TILE) for i in range(TILE)
+                if art.cursor.at(i, j) != W.CURSOR_KEY]
+    found = [(column, row) for row in range(15) for column in range(15)
+             if all(frame.at(TILE * column + i, TILE * row + j) == want for i, j, want in brackets)]
+    return found[0] if len(found) == 1 else None
+
+
+ARROWS = {"L": Keys.ARROW_LEFT, "R": Keys.ARROW_RIGHT, "U": Keys.ARROW_UP, "D": Keys.ARROW_DOWN}
+
+
+def steer_cursor(browser, art, target, attempts=80):
+    """Moves the cursor to the cell with arrow keys, one short hold at a time, watching the canvas."""
+    for _ in range(attempts):
+        at = browser.wait_for("the cursor on the board", lambda: cursor_cell(art, browser.canvas()), 10)
+        if at == tuple(target):
+            return
+        step = ("R" if at[0] < target[0] else "L") if at[0] != target[0] else ("D" if at[1] < target[1] else "U")
+        browser.hold([ARROWS[step]], STEP_HOLD)
+        try:
+            browser.wait_for("the cursor to move from %s" % (at,),
+                             lambda: cursor_cell(art, browser.canvas()) not in (None, at), 1.5)
+        except ScenarioFailed:
+            pass  # a busy machine let the page see the press and the release at once: tap again
+    raise ScenarioFailed("the cursor did not reach %s" % (target,))
+
+
+def push(browser, direction):
+    """Holds Space, pushes one way and lets go: the block under the cursor slides."""
+    browser.hold([Keys.SPACE, ARROWS[direction]], 0.1)
+
+
+def solve_and_keep_records(options):
+    """The first level solved by keys as a player would; "Save Records" in the in-game menu
+    writes the record, and after a reload of the page (a new start of the game) it is still there."""
+    browser = Browser(options)
+    records = "/play/kubrill/lessons.scd"
+    try:
+        browser.open(options.server.url)
+        _, first_board = start_first_level(browser)
+        check(browser.read_file(records) is None, "a fresh browser already has records")
+        # "First Push": the red block at (5, 6) pushed right onto its ball, in one turn.
+        steer_cursor(browser, options.art, (5, 6))
+        push(browser, "R")
+        # The "New RECORD!" panel and then the second level's title plate hide the cursor;
+        # it shows again on the second level's board.
+        browser.wait_for("the panel of the solved level", lambda: cursor_cell(options.art, browser.canvas()) is None, 20)
+        browser.wait_for("the second level", lambda: cursor_cell(options.art, browser.canvas()) == (5, 6), 30)
+        second_board = settled(browser.canvas, "the second level")
+        check(cursor_cell(options.art, second_board) == (5, 6) and frame_difference(second_board, first_board),
+              "solving the first level did not bring the second")
+        browser.hold([Keys.ESCAPE], 0.15)
+        menu = settled(browser.canvas, "the in-game menu")
+        check(frame_difference(menu, second_board), "Escape did not open the in-game menu")
+        browser.hold([Keys.SPACE], 0.15)  # "Save Records", the line the pointer starts on
+        browser.wait_for("the records file", lambda: browser.read_file(records) is not None, 10)
+        check(browser.read_file(records)[:2] == bytes([1, 0]), "the first level's record is not 1 turn")
+
+        browser.driver.refresh()
+        browser.wait_for("the game to start again", lambda: browser.driver.execute_script(
+            "return typeof Module !== 'undefined' && Module.calledRun === true"), 30)
+        browser.wait_for("the records after the reload", lambda: browser.read_file(records) is not None, 10)
+        check(browser.read_file(records)[:2] == bytes([1, 0]), "the record did not survive the reload")
+        check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
+    except BaseException:
+        browser.save_failure("solve_and_keep_records")
+        raise
+    finally:
+        browser.close()
+
+
+SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop, solve_and_keep_records)}
 
 
 def main():
