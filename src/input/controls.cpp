@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "input/clock.h"
 #include "input/rest.h"
 
@@ -73,7 +75,7 @@ const char* slotDescription(int slot)
 void pollControls(ControlState& controls, const ButtonLayout& layout)
 {
     // The loops' one rest point: every loop and every skippable wait passes here once a pass.
-    restBetweenPasses();
+    restBetweenPasses(std::find(controls.begin(), controls.end(), 1) != controls.end());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

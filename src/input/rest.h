@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
-// Called once at the start of every pass of a loop (by pollControls): rests about a frame.
-void restBetweenPasses();
+// Called once at the start of every pass of a loop (by pollControls). While a control is held
+// the loop must come round often enough to repeat its paced action; while none is, nothing on
+// the screen changes until some input comes, so the browser may rest until then (at most a
+// quarter of a second, so that the waits that poll end near their time).
+void restBetweenPasses(bool controlHeld);
 
 // Called by a wait that still has ms milliseconds to go: rests no longer than that.
 void restAtMost(uint32_t ms);

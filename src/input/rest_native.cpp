@@ -1,6 +1,6 @@
 // The desktop's and the consoles' loops spin: resting gives nothing back.
 #include "input/rest.h"
 
-void restBetweenPasses() {}
+void restBetweenPasses(bool) {}
 
 void restAtMost(uint32_t) {}
