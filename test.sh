@@ -39,10 +39,18 @@ if [ $# -gt 0 ]; then
       source scripts/packages.sh
       bash scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
       bash bundle.sh web
+      version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
+      echo "== The same zip from a second link"
+      first=$(sha256sum < "dist/glissade-$version-web.zip")
+      rm -f build-web/page/glissade.js
+      bash bundle.sh web >/dev/null
+      if [ "$(sha256sum < "dist/glissade-$version-web.zip")" != "$first" ]; then
+        echo "test.sh: a second link made a different dist/glissade-$version-web.zip" >&2
+        exit 1
+      fi
       echo "== Building the desktop game for the frames to compare with (build/)"
       cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLISSADE_BENCHMARKS=ON >/dev/null
       cmake --build build -j"$jobs" --target glissade
-      version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
       echo "== The page in headless Chromium"
       # Debian's python3, which has Debian's selenium.
       /usr/bin/python3 tests/web/web_game.py --zip "dist/glissade-$version-web.zip" --binary build/glissade \

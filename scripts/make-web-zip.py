@@ -2,11 +2,15 @@
 #:help
 # Packs the browser's page into a zip with index.html at its top, the same bytes at every run:
 # the files in a fixed order (index.html first, then by name), every date the same, the same
-# permissions. Used by bundle.sh web.
+# permissions, and the data file's package id (which Emscripten's packager draws at random)
+# made from the data file's own bytes. Used by bundle.sh web.
 #
 #   scripts/make-web-zip.py PAGE_FOLDER OUTPUT.zip
+import hashlib
 import os
+import re
 import sys
+import uuid
 import zipfile
 
 # The zip format's earliest date: no build's clock shows in the archive.
@@ -19,6 +23,20 @@ def page_files(folder):
         raise SystemExit(f"make-web-zip.py: {folder} has no index.html")
     names.remove("index.html")
     return ["index.html"] + names
+
+
+PACKAGE_ID = re.compile(rb'"package_uuid":\s*"[0-9a-fA-F-]+"')
+
+
+def steady_package_id(folder, script):
+    """The loader's package id taken from the data file's bytes instead of chance."""
+    data = os.path.join(folder, "glissade.data")
+    if not os.path.exists(data):
+        return script
+    with open(data, "rb") as source:
+        digest = hashlib.sha256(source.read()).digest()
+    steady = str(uuid.UUID(bytes=digest[:16], version=4)).encode()
+    return PACKAGE_ID.sub(b'"package_uuid":"' + steady + b'"', script)
 
 
 def main():
@@ -35,7 +53,10 @@ def main():
             entry.external_attr = 0o644 << 16
             entry.create_system = 3  # Unix, so that the permissions above are read as such
             with open(os.path.join(folder, name), "rb") as source:
-                archive.writestr(entry, source.read(), compresslevel=9)
+                content = source.read()
+            if name.endswith(".js"):
+                content = steady_package_id(folder, content)
+            archive.writestr(entry, content, compresslevel=9)
     os.replace(partial, output)
 
 
