@@ -12,7 +12,7 @@ var glissadePage = (function () {
   function fitScreen() {
     var full = document.fullscreenElement === stage;
     var width = full ? window.innerWidth : document.documentElement.clientWidth - 24;
-    var height = full ? window.innerHeight : window.innerHeight - 44 - 30;
+    var height = (full ? window.innerHeight : window.innerHeight - 44 - 30) - 52;  // the buttons' row
     var factor = Math.max(1, Math.floor(Math.min(width / 320, height / 240)));
     stage.style.setProperty('--screen-width', 320 * factor + 'px');
     stage.style.setProperty('--screen-height', 240 * factor + 'px');
@@ -31,6 +31,35 @@ var glissadePage = (function () {
     status.textContent = '';
     say(text + ' Reload the page to try again; if it keeps failing, the game\'s files are incomplete on this server.', true);
   }
+
+  // The buttons beside the screen press the key they stand for, as real key events that the
+  // game's library hears: held while the finger or the mouse button is down, and at least long
+  // enough for the game, which looks at its keys once a frame, to see a short tap.
+  var shortestPress = 120;
+  function sendKey(type, button) {
+    var event = new KeyboardEvent(type, {key: button.dataset.key, bubbles: true, cancelable: true});
+    var code = Number(button.dataset.code);
+    Object.defineProperty(event, 'keyCode', {get: function () { return code; }});
+    Object.defineProperty(event, 'which', {get: function () { return code; }});
+    document.dispatchEvent(event);
+  }
+  Array.prototype.forEach.call(document.querySelectorAll('#buttons button'), function (button) {
+    var pressedAt = null;
+    function press(event) {
+      event.preventDefault();
+      if (pressedAt !== null) return;
+      pressedAt = Date.now();
+      sendKey('keydown', button);
+    }
+    function release() {
+      if (pressedAt === null) return;
+      var wait = Math.max(0, shortestPress - (Date.now() - pressedAt));
+      pressedAt = null;
+      setTimeout(function () { sendKey('keyup', button); }, wait);
+    }
+    button.addEventListener('pointerdown', press);
+    ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (kind) { button.addEventListener(kind, release); });
+  });
 
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);

@@ -352,7 +352,58 @@ def solve_and_keep_records(options):
         browser.close()
 
 
-SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop, solve_and_keep_records)}
+def shows_piece(frame, image, source, at):
+    """Whether the frame shows the rectangle source (x, y, w, h) of an image at the point at."""
+    x, y, w, h = source
+    return all(frame.at(at[0] + i, at[1] + j) == image.at(x + i, y + j) for j in range(h) for i in range(w))
+
+
+def press_button(browser, label, seconds=0.15):
+    """Holds an on-screen button down with the mouse, as a finger would."""
+    button = browser.driver.find_element("xpath", "//div[@id='buttons']/button[contains(., '%s')]" % label)
+    ActionChains(browser.driver).click_and_hold(button).pause(seconds).release().perform()
+
+
+def on_screen_buttons(options):
+    """The buttons beside the screen drive the game without a keyboard: "Level" forward on an
+    unsolved level is refused with its panel, "Undo" takes a push back, "Restart" starts the
+    level again, and "Menu" opens the in-game menu."""
+    art = options.art
+    browser = Browser(options)
+    try:
+        browser.open(options.server.url)
+        start_first_level(browser)
+        no_skip = (158, 0, 79, 60)  # "Can't skip this level!" on the sheet of panels
+        press_button(browser, "Level \u25b6")
+        browser.wait_for("the refusal to skip", lambda: shows_piece(browser.canvas(), art.messages, no_skip,
+                                                                     (80, 90)), 10)
+        browser.wait_for("the refusal to go", lambda: not shows_piece(browser.canvas(), art.messages, no_skip,
+                                                                        (80, 90)), 10)
+        steer_cursor(browser, art, (5, 6))
+        before = settled(browser.canvas, "the cursor on the red block")
+        for button in ("Undo", "Restart"):
+            push(browser, "L")  # the red block slides left to the wall, away from its ball
+            pushed = settled(browser.canvas, "the push")
+            check(frame_difference(pushed, before), "the push before %s moved nothing" % button)
+            press_button(browser, button)
+            if button == "Restart":  # the level starts again, with its title plate
+                after = board_after_plate(browser.canvas, art, "the board after Restart")
+            else:
+                after = settled(browser.canvas, "the board after Undo")
+            check(not frame_difference(after, before), "%s did not bring the level back as it began" % button)
+        press_button(browser, "Menu")
+        menu_edge = (art.game_menu.width - 10, 0, 10, art.game_menu.height)  # bevel only: no text, no pointer
+        browser.wait_for("the in-game menu", lambda: shows_piece(browser.canvas(), art.game_menu, menu_edge,
+                                                                  (41 + art.game_menu.width - 10, 74)), 10)
+        check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
+    except BaseException:
+        browser.save_failure("on_screen_buttons")
+        raise
+    finally:
+        browser.close()
+
+
+SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop, solve_and_keep_records, on_screen_buttons)}
 
 
 def main():
