@@ -7,6 +7,8 @@
 #include "gfx/platform.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "gfx/glyph_text.h"
 #include "gfx/images.h"
@@ -43,19 +45,16 @@ void keyOutColour(SDL_Surface* image, Uint8 r, Uint8 g, Uint8 b)
 // rest of the game passes around. The glyphs are built in.
 TTF_Font* openHudFont() { return TTF_OpenFont(FontFileName, FontPointSize); }
 
-void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color colour, TTF_Font* font)
+// A rendering as a transparent canvas of its size with the ink opaque, like the desktop's keyed one.
+static SDL_Surface* renderText(const char* text, SDL_Color colour)
 {
-    if (!font || !text || !*text)
-        return;
     const TextMask mask = renderSolidText(HudGlyphAtlas, text);
     if (mask.empty())
-        return;
-    // A transparent canvas of the rendering's size with the ink opaque, blitted like the
-    // desktop's keyed rendering.
+        return nullptr;
     SDL_Surface* rendering =
         SDL_CreateRGBSurface(SDL_SWSURFACE, mask.width, mask.height, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
     if (!rendering)
-        return;
+        return nullptr;
     SDL_LockSurface(rendering);
     for (int row = 0; row < mask.height; ++row) {
         uint8_t* pixel = static_cast<uint8_t*>(rendering->pixels) + static_cast<long>(row) * rendering->pitch;
@@ -68,8 +67,38 @@ void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color col
         }
     }
     SDL_UnlockSurface(rendering);
-    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(mask.width),
-                static_cast<Uint16>(mask.height)};
+    return rendering;
+}
+
+// The menus and the play screen write the same few strings on every pass. Making a canvas for
+// each costs the browser far more than the desktop's renderer costs the desktop, so the
+// renderings are kept, a bounded number of them: the pixels drawn are the same either way.
+constexpr size_t KeptRenderings = 64;
+static std::unordered_map<std::string, SDL_Surface*> keptRenderings;
+
+static SDL_Surface* keptRendering(const char* text, SDL_Color colour)
+{
+    const std::string key = std::string(text) + '\0' + char(colour.r) + char(colour.g) + char(colour.b);
+    const auto found = keptRenderings.find(key);
+    if (found != keptRenderings.end())
+        return found->second;
+    if (keptRenderings.size() >= KeptRenderings) {
+        for (auto& kept : keptRenderings)
+            if (kept.second)
+                SDL_FreeSurface(kept.second);
+        keptRenderings.clear();
+    }
+    return keptRenderings[key] = renderText(text, colour);
+}
+
+void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color colour, TTF_Font* font)
+{
+    if (!font || !text || !*text)
+        return;
+    SDL_Surface* rendering = keptRendering(text, colour);
+    if (!rendering)
+        return;
+    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(rendering->w),
+                static_cast<Uint16>(rendering->h)};
     SDL_BlitSurface(rendering, nullptr, target, &to);
-    SDL_FreeSurface(rendering);
 }
