@@ -403,7 +403,27 @@ def on_screen_buttons(options):
         browser.close()
 
 
-SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop, solve_and_keep_records, on_screen_buttons)}
+def missing_files(options):
+    """A page whose server lacks one of the game's files says which, instead of a blank canvas."""
+    for missing in ("glissade.data", "glissade.wasm", "glissade.js"):
+        server = Server(options.zip)
+        os.remove(os.path.join(server.folder, missing))
+        browser = Browser(options)
+        try:
+            browser.driver.get(server.url)
+            note = browser.wait_for("the page to say that %s is missing" % missing, lambda: browser.driver.execute_script(
+                "var note = document.getElementById('note'); return !note.hidden && note.textContent;"), 20)
+            check(missing in note, "without %s the page says: %s" % (missing, note))
+        except BaseException:
+            browser.save_failure("missing_files")
+            raise
+        finally:
+            browser.close()
+            server.close()
+
+
+SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop, solve_and_keep_records, on_screen_buttons,
+                                     missing_files)}
 
 
 def main():
