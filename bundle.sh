@@ -16,6 +16,9 @@
 #   ./bundle.sh armel --ipk    also the MiyooCFW package, dist/glissade-VERSION-miyoo.ipk
 #   ./bundle.sh arm64 --portmaster
 #                              also the PortMaster port, dist/glissade-VERSION-portmaster.zip
+#   ./bundle.sh web            the browser's page, dist/glissade-VERSION-web.zip: index.html at
+#                              its top and the files it loads, for any static web host; the
+#                              same bytes at every build (docs/web.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,6 +29,15 @@ read_format() {  # sets option, format_arch, layout, file, maker, checker and ti
   read -r _ option format_arch layout file maker checker title \
     < <(table_lines packaging/formats | awk -v format="$1" '$1 == format')
 }
+# A format for the browser is made alone, from the sources, not from a console's bundle: its
+# maker builds it and writes the file (its checker needs a browser: ./test.sh --web runs it).
+browser_format=$(table_lines packaging/formats | awk -v option="${1:-}" '$2 == option && $3 == "browser" { print $1 }')
+if [ -n "$browser_format" ]; then
+  [ $# -eq 1 ] || { echo "bundle.sh: $1 takes no other argument (try --help)" >&2; exit 2; }
+  read_format "$browser_format"
+  bash "$maker" --zip "dist/$file"
+  exit 0
+fi
 formats=(bundle)  # what this run makes: the folder bundle, and the formats asked for
 target=""
 for argument in "$@"; do
@@ -36,6 +48,11 @@ for argument in "$@"; do
     *) format=$(table_lines packaging/formats | awk -v option="$argument" '$2 == option && option != "-" { print $1 }')
        if [ -z "$format" ]; then
          echo "bundle.sh: unknown argument '$argument' (try --help)" >&2
+         exit 2
+       fi
+       read_format "$format"
+       if [ "$format_arch" = browser ]; then
+         echo "bundle.sh: $title is made alone, from the sources: ./bundle.sh $option" >&2
          exit 2
        fi
        [[ " ${formats[*]} " == *" $format "* ]] || formats+=("$format") ;;

@@ -9,6 +9,9 @@
 #                         (docs/controls.md)
 #   ./play.sh --binary P  start the already built program P in the current directory,
 #                         without installing or building (the whole-game tests use this)
+#   ./play.sh --web       build the browser's page and serve it on 127.0.0.1 only; open
+#                         the address it prints in a browser (docs/web.md). Ctrl-C stops it.
+#   ./play.sh --web --port N   serve on port N (default 8320)
 # To leave, press Escape and choose "Reboot", or "reboot" on the title. The game ignores
 # quit requests: the window's close button, Ctrl-C (SIGINT) and kill (SIGTERM) do not end
 # it. Without a keyboard to reach its menu, end it with  kill -HUP $(pidof glissade)  (or
@@ -20,6 +23,8 @@ cd "$(dirname "$0")"
 scale=3
 plain=0
 binary=""
+web=0
+port=8320
 # A desktop player gets the desktop's layout unless they name another; the program's own default is gp2x.
 game_arguments=(--buttons pc)
 while [ $# -gt 0 ]; do
@@ -37,10 +42,25 @@ while [ $# -gt 0 ]; do
     --binary=*)
       binary="${1#--binary=}"; shift
       if [ -z "$binary" ]; then echo "play.sh: --binary needs the path of a program" >&2; exit 2; fi ;;
+    --web) web=1; shift ;;
+    --port)
+      if [ $# -lt 2 ]; then echo "play.sh: --port needs a port number" >&2; exit 2; fi
+      port="$2"; shift 2 ;;
+    --port=*) port="${1#--port=}"; shift ;;
     -h|--help) sh scripts/print-help.sh play.sh; exit 0 ;;
     *) echo "play.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
 done
+if [ "$web" -eq 1 ]; then
+  if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1024 ] || [ "$port" -gt 65535 ]; then
+    echo "play.sh: --port takes a port number from 1024 to 65535, not '$port'" >&2
+    exit 2
+  fi
+  bash scripts/web-build.sh
+  echo "Glissade is served at http://127.0.0.1:$port/ (on this machine only); Ctrl-C stops it."
+  # Only the page's folder is served, and only to this machine.
+  exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
+fi
 if ! [[ "$scale" =~ ^[1-8]$ ]]; then
   echo "play.sh: --scale takes a whole number from 1 to 8, not '$scale'" >&2
   exit 2

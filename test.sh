@@ -15,6 +15,9 @@
 #                               the ARM virt board with the folder bundle and a joystick,
 #                               arm64 the 64-bit ARM virt board at 640x480 with the
 #                               PortMaster port (tests/system/, docs/console-testing.md)
+#   ./test.sh --web             the browser's page (bundle.sh web) served on 127.0.0.1 and
+#                               played in headless Chromium, its frames held against the
+#                               desktop build's (tests/web/, docs/web.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -31,6 +34,27 @@ if [ $# -gt 0 ]; then
       source scripts/packages.sh
       bash scripts/ensure-packages.sh "${SYSTEM_TEST_PACKAGES[@]}"
       bash scripts/system-test.sh "$2"
+      exit 0 ;;
+    "--web ")
+      source scripts/packages.sh
+      bash scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+      bash bundle.sh web
+      version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
+      echo "== The same zip from a second link"
+      first=$(sha256sum < "dist/glissade-$version-web.zip")
+      rm -f build-web/page/glissade.js
+      bash bundle.sh web >/dev/null
+      if [ "$(sha256sum < "dist/glissade-$version-web.zip")" != "$first" ]; then
+        echo "test.sh: a second link made a different dist/glissade-$version-web.zip" >&2
+        exit 1
+      fi
+      echo "== Building the desktop game for the frames to compare with (build/)"
+      cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLISSADE_BENCHMARKS=ON >/dev/null
+      cmake --build build -j"$jobs" --target glissade
+      echo "== The page in headless Chromium"
+      # Debian's python3, which has Debian's selenium.
+      /usr/bin/python3 tests/web/web_game.py --zip "dist/glissade-$version-web.zip" --binary build/glissade \
+        --assets assets --font /usr/share/fonts/truetype/ttf-bitstream-vera/VeraBd.ttf --packs build-web/run/kubrill
       exit 0 ;;
     "-h "*|"--help "*) sh scripts/print-help.sh test.sh; exit 0 ;;
     *) echo "test.sh: unknown arguments '$*' (try --help)" >&2; exit 2 ;;

@@ -24,3 +24,7 @@ TEST_PACKAGES+=("${FUZZ_PACKAGES[@]}")
 # bundle's packages come on top (CONSOLE_PACKAGES and TEST_PACKAGES' python3 and imagemagick).
 SYSTEM_TEST_PACKAGES=(qemu-system-mips qemu-system-arm seabios squashfs-tools cpio kmod e2fsprogs mmdebstrap
   python3 imagemagick)
+# The web build and its tests (bundle.sh web, play.sh --web, test.sh --web): Debian's emscripten
+# (its SDL 1.2 and SDL_ttf are built in, no download), and headless Chromium driven by
+# chromedriver through python3-selenium.
+WEB_PACKAGES=(emscripten chromium chromium-driver python3-selenium python3)

@@ -11,6 +11,7 @@
 #include "data/records.h"
 #include "game/game_state.h"
 #include "game/screens.h"
+#include "game/storage.h"
 #include "gfx/enlarge.h"
 #include "input/controls.h"
 #include "input/timing.h"
@@ -140,7 +141,8 @@ bool undoStep()
     return true;
 }
 
-// Writes the record table of the open pack to its records file, through the safe writer.
+// Writes the record table of the open pack to its records file, through the safe writer,
+// and flushes the storage that keeps it (the browser's), so that what was written survives.
 // Without an open pack the table in memory belongs to another pack (or to none): writing it
 // under this name would spoil that pack's records.
 static void writeRecords()
@@ -149,6 +151,7 @@ static void writeRecords()
         return;
     std::string error;
     writeRecordsFile(game.recordsPath, game.recordTable, error);  // the game reports no failure
+    flushRecordStorage();
 }
 
 // Notes the count in the record table and shows the panel that says how it went.

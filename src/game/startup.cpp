@@ -15,11 +15,13 @@
 #include "game/menus.h"
 #include "game/play_loop.h"
 #include "game/session.h"
+#include "game/storage.h"
 #include "gfx/enlarge.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/clock.h"
 #include "input/control_rows.h"
+#include "input/platform_rest.h"
 
 static std::string workingDirectory()
 {
@@ -61,6 +63,7 @@ bool startUp(bool nativeSize)
     // already runs before it is started (then this reading is near 0, not far from all later ones).
     game.lastInputTick = currentTicks() - (MenuPaceMs + 1);
     game.controls.fill(0);
+    usePlatformRest();
     // Only for the span of the video set-up: afterwards a hang-up ends the game as it ends
     // any program (the desktop's way of stopping a game that no keyboard reaches).
     // The framebuffer's mode before the library changes it (none under X, or without one).
@@ -84,6 +87,7 @@ bool startUp(bool nativeSize)
     SDL_ShowCursor(0);
     if (!loadArtwork())
         return false;
+    openRecordStorage();
     loadPackList();
     return true;
 }

@@ -23,7 +23,7 @@ constexpr SDL_Color ClosingColour{60, 64, 110, 0};
 constexpr SDL_Color HintColour{250, 238, 196, 0};
 
 // The smallest size tried before the card settles for it, overflow and all.
-constexpr int SmallestCardPointSize = 7;
+constexpr int SmallestCardPointSize = 7;  // the browser carries glyphs down to this size (cmake/Web.cmake)
 constexpr int ColumnGap = 10;
 constexpr int SectionGap = 5;  // between the heading, the rows and the closing line
 constexpr int HeadingExtra = 4;  // the heading is written larger than the rows, at most this much taller
@@ -39,13 +39,7 @@ SDL_Rect inset(SDL_Rect rect, int by)
                     static_cast<Uint16>(rect.w - 2 * by), static_cast<Uint16>(rect.h - 2 * by)};
 }
 
-int textWidth(TTF_Font* font, const std::string& text)
-{
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeText(font, text.c_str(), &w, &h) != 0)
-        return 0;
-    return w;
-}
+int textWidth(TTF_Font* font, const std::string& text) { return renderedTextWidth(font, text.c_str()); }
 
 // How the card's text is set at one size of the font.
 struct CardSetting {
@@ -71,10 +65,10 @@ CardSetting chooseSetting(const ImageSet& images, const std::vector<CardRow>& ro
                           const std::string& closing)
 {
     for (int size = FontPointSize; size >= SmallestCardPointSize; --size) {
-        TTF_Font* font = TTF_OpenFont(FontFileName, size);
+        TTF_Font* font = openGameFont(size);
         if (!font)
             break;
-        CardSetting setting{font, true, 0, TTF_FontLineSkip(font)};
+        CardSetting setting{font, true, 0, fontLineSkip(font)};
         int doesWidth = 0;
         for (const CardRow& row : rows) {
             setting.keysWidth = std::max(setting.keysWidth, textWidth(font, row.keys));
@@ -82,9 +76,9 @@ CardSetting chooseSetting(const ImageSet& images, const std::vector<CardRow>& ro
         }
         if (settingFits(setting, rows, heading, closing, doesWidth) || size == SmallestCardPointSize)
             return setting;
-        TTF_CloseFont(font);
+        closeGameFont(font);
     }
-    CardSetting fallback{images.hudFont, false, 0, images.hudFont ? TTF_FontLineSkip(images.hudFont) : 0};
+    CardSetting fallback{images.hudFont, false, 0, images.hudFont ? fontLineSkip(images.hudFont) : 0};
     for (const CardRow& row : rows)
         fallback.keysWidth = std::max(fallback.keysWidth, textWidth(images.hudFont, row.keys));
     return fallback;
@@ -112,7 +106,7 @@ void drawControlsCard(SDL_Surface* display, const ImageSet& images, const std::s
     // The heading in the screens' own size, a gold rule under it, and the rows spread over
     // the room left, a few pixels apart at most.
     TTF_Font* headingFont = images.hudFont ? images.hudFont : setting.font;
-    const int headingSkip = TTF_FontLineSkip(headingFont);
+    const int headingSkip = fontLineSkip(headingFont);
     drawCentred(display, room.y, heading, FrameColour, headingFont);
     const int rowsTop = room.y + headingSkip + SectionGap;
     fill(display,
@@ -137,7 +131,7 @@ void drawControlsCard(SDL_Surface* display, const ImageSet& images, const std::s
     }
     drawCentred(display, room.y + room.h - setting.lineSkip, closing, ClosingColour, setting.font);
     if (setting.owned)
-        TTF_CloseFont(setting.font);
+        closeGameFont(setting.font);
 }
 
 void drawTitleHint(SDL_Surface* display, const ImageSet& images, const std::string& text)

@@ -1,14 +1,8 @@
 // The display: each composed frame shown, enlarged onto a framebuffer larger than 320x240.
 #include "gfx/enlarge.h"
 
-#include <fcntl.h>
-#include <linux/fb.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "gfx/layout.h"
@@ -62,23 +56,6 @@ void enlargeFrame(SDL_Surface* frame, SDL_Surface* screen, int factor)
         enlargeRows<uint32_t>(frame, screen, factor);
     if (SDL_MUSTLOCK(screen))
         SDL_UnlockSurface(screen);
-}
-
-bool readFramebufferMode(FramebufferMode& mode)
-{
-    const char* device = std::getenv("SDL_FBDEV");
-    const int fd = open(device && *device ? device : "/dev/fb0", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    fb_var_screeninfo variable{};
-    fb_fix_screeninfo fixed{};
-    const bool known = ioctl(fd, FBIOGET_VSCREENINFO, &variable) == 0 && ioctl(fd, FBIOGET_FSCREENINFO, &fixed) == 0;
-    close(fd);
-    mode.width = static_cast<int>(variable.xres);
-    mode.height = static_cast<int>(variable.yres);
-    mode.bitsPerPixel = static_cast<int>(variable.bits_per_pixel);
-    mode.lineBytes = static_cast<int>(fixed.line_length);
-    return known;
 }
 
 FramebufferMode shownFramebufferMode(const FramebufferMode& before, const FramebufferMode& after)

@@ -2,18 +2,7 @@
 #include "gfx/images.h"
 
 #include "gfx/embedded_assets.h"
-
-SDL_Surface* loadImage(const unsigned char* data, size_t length)
-{
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(length));
-    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 0);
-    SDL_RWclose(stream);
-    if (!decoded)
-        return nullptr;
-    SDL_Surface* converted = SDL_DisplayFormat(decoded);
-    SDL_FreeSurface(decoded);
-    return converted;
-}
+#include "gfx/platform.h"
 
 bool loadAssets(ImageSet& images)
 {
@@ -24,11 +13,11 @@ bool loadAssets(ImageSet& images)
     images.imgSidePanel = loadImage(SidePanelBmp, SidePanelBmpLength);
     images.imgCursor = loadImage(CursorBmp, CursorBmpLength);
     if (images.imgCursor)
-        SDL_SetColorKey(images.imgCursor, SDL_SRCCOLORKEY, SDL_MapRGB(images.imgCursor->format, 4, 4, 4));
+        keyOutColour(images.imgCursor, CursorKeyRed, CursorKeyGreen, CursorKeyBlue);
     images.imgMessages = loadImage(MessagesBmp, MessagesBmpLength);
     images.imgGameMenu = loadImage(GameMenuBmp, GameMenuBmpLength);
     images.imgMarks = loadImage(MarksBmp, MarksBmpLength);
-    images.hudFont = TTF_OpenFont(FontFileName, FontPointSize);
+    images.hudFont = openGameFont(FontPointSize);
     return images.hudFont != nullptr;
 }
 
@@ -43,7 +32,7 @@ void releaseAssets(ImageSet& images)
         *surface = nullptr;
     }
     if (images.hudFont)
-        TTF_CloseFont(images.hudFont);
+        closeGameFont(images.hudFont);
     images.hudFont = nullptr;
 }
 
@@ -58,19 +47,6 @@ void blitWhole(SDL_Surface* source, SDL_Surface* target, int x, int y)
 {
     SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(source, nullptr, target, &to);
-}
-
-void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color colour, TTF_Font* font)
-{
-    if (!font || !text || !*text)
-        return;
-    SDL_Surface* rendering = TTF_RenderText_Solid(font, text, colour);
-    if (!rendering)
-        return;
-    SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(rendering->w),
-                static_cast<Uint16>(rendering->h)};
-    SDL_BlitSurface(rendering, nullptr, target, &to);
-    SDL_FreeSurface(rendering);
 }
 
 void drawHudText(SDL_Surface* display, const ImageSet& images, int x, int y, const char* text)

@@ -7,9 +7,14 @@
 #include <cstddef>
 
 #include "gfx/image_set.h"
+#include "gfx/platform.h"
 
 constexpr const char* FontFileName = "VeraBd.ttf";
 constexpr int FontPointSize = 12;
+// The cursor's see-through colour: every pixel of it shows the cell under the cursor.
+constexpr Uint8 CursorKeyRed = 4;
+constexpr Uint8 CursorKeyGreen = 4;
+constexpr Uint8 CursorKeyBlue = 4;
 
 // Decodes the nine built-in images into the display's format and opens the font.
 // Returns false when the font file cannot be opened (the images are loaded either way).
@@ -18,17 +23,11 @@ bool loadAssets(ImageSet& images);
 // Frees the images and closes the font, each only if it was loaded.
 void releaseAssets(ImageSet& images);
 
-// Decodes a BMP held in memory and converts it to the display format; the caller owns the result.
-SDL_Surface* loadImage(const unsigned char* data, size_t length);
-
 // Copies the w x h rectangle at (sx, sy) of source to (dx, dy) of target, clipped by the library.
 void blitRegion(SDL_Surface* source, int sx, int sy, SDL_Surface* target, int dx, int dy, int w, int h);
 
 // Draws a whole image with its top-left corner at (x, y).
 void blitWhole(SDL_Surface* source, SDL_Surface* target, int x, int y);
-
-// Writes text (Latin-1, rendered solid) with its top-left corner at (x, y). Empty text draws nothing.
-void drawText(SDL_Surface* target, int x, int y, const char* text, SDL_Color colour, TTF_Font* font);
 
 // Text as every screen of the game writes it: black, in the game's font.
 void drawHudText(SDL_Surface* display, const ImageSet& images, int x, int y, const char* text);

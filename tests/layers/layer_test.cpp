@@ -33,6 +33,7 @@ const std::vector<LayerRule> LayerRules = {
     {"src/game", {"core", "data", "gfx", "input", "game"}, true},
     {"tools/levels", {"core", "data", "levels"}, false},
     {"tools/artwork", {"core", "gfx"}, true},
+    {"tools/glyphs", {"gfx"}, true},
 };
 
 const std::set<std::string> LayerFolders = {"core", "data", "levels", "input", "gfx", "game"};

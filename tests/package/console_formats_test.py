@@ -152,6 +152,8 @@ REFUSED = [
     (["arm64", "-"], "unknown argument '-'"),
     (["--opk"], "the argument is the target"),
     (["armel", "mipsel"], "one target at a time"),
+    (["armel", "web"], "the browser's page is made alone, from the sources: ./bundle.sh web"),
+    (["web", "armel"], "web takes no other argument"),
 ]
 
 

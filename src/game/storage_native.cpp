@@ -1,0 +1,6 @@
+// On the desktop and the consoles kubrill/ lies on the file system: nothing to open or flush.
+#include "game/storage.h"
+
+void openRecordStorage() {}
+
+void flushRecordStorage() {}

@@ -1,0 +1,53 @@
+// The browser's rest yields to the page: it draws the canvas and delivers keys only then. The
+// game is built with Asyncify, so a rest returns to the page and comes back here.
+#include "input/platform_rest.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "input/clock.h"
+#include "input/rest.h"
+
+// The longest the page waits for input at a time before this looks at the clock and the
+// queue again: a safety net should a key reach the library's queue without waking the wait.
+constexpr uint32_t LongestInputWaitMs = 250;
+
+// Resolves at the first key, touch or click on the page, or after ms milliseconds.
+EM_ASYNC_JS(void, restUntilPageInputOr, (int ms), {
+    await new Promise(function(resolve) {
+        var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'touchstart', 'touchend'];
+        var timer;
+        function wake() {
+            clearTimeout(timer);
+            kinds.forEach(function(kind) { window.removeEventListener(kind, wake, true); });
+            // The library's own listeners see the event after this one: come back after them.
+            setTimeout(resolve, 0);
+        }
+        kinds.forEach(function(kind) { window.addEventListener(kind, wake, true); });
+        timer = setTimeout(wake, ms);
+    });
+});
+
+// The browser's library cannot peek at its queue (SDL_PeepEvents), but polling without an
+// event to fill in tells whether one waits, and takes nothing.
+static bool inputWaiting() { return SDL_PollEvent(nullptr) != 0; }
+
+static void yieldingRest(uint32_t dueTick, bool wakeOnInput)
+{
+    for (;;) {
+        if (wakeOnInput && inputWaiting())
+            return;
+        const uint32_t now = currentTicks();
+        if (tickReached(now, dueTick))
+            return;
+        const uint32_t remaining = dueTick - now;
+        if (wakeOnInput)
+            restUntilPageInputOr(static_cast<int>(std::min(remaining, LongestInputWaitMs)));
+        else
+            emscripten_sleep(remaining);
+    }
+}
+
+void usePlatformRest() { useRest(yieldingRest); }
