@@ -234,7 +234,8 @@ def settled(read, what, quiet=0.6, timeout=20.0):
 # The desktop's frames of the same scenes
 
 def desktop_frames(options):
-    """The desktop build's title and first board with the page's packs: (title, board)."""
+    """The desktop build's title, first board and controls card over it, with the page's
+    packs: (title, board, card)."""
     session = W.Session(options, "web_reference", [])
     try:
         data = os.path.join(session.folder, "kubrill")
@@ -245,7 +246,10 @@ def desktop_frames(options):
         session.tap(["space"], 0.15)
         board = board_after_plate(session.shot, options.art, "the desktop's first board")
         check(frame_difference(board, title), "the desktop game did not leave its title")
-        return title, board
+        session.tap(["F1"], 0.15)
+        card = settled(session.shot, "the desktop's controls card")
+        check(frame_difference(card, board), "F1 did not open the desktop's controls card")
+        return title, board, card
     finally:
         session.close()
 
@@ -263,8 +267,9 @@ def start_first_level(browser):
 
 
 def same_frames_as_the_desktop(options):
-    """The title and the first board are the desktop's frames, pixel for pixel."""
-    desktop_title, desktop_board = desktop_frames(options)
+    """The title, the first board and the controls card over it (its text set smaller than
+    the screens') are the desktop's frames, pixel for pixel."""
+    desktop_title, desktop_board, desktop_card = desktop_frames(options)
     browser = Browser(options)
     try:
         seconds = browser.open(options.server.url)
@@ -272,6 +277,9 @@ def same_frames_as_the_desktop(options):
         title, board = start_first_level(browser)
         check_same_frame("the title", title, desktop_title, "title")
         check_same_frame("the first board", board, desktop_board, "board")
+        browser.hold([Keys.F1], 0.15)
+        card = settled(browser.canvas, "the page's controls card")
+        check_same_frame("the controls card", card, desktop_card, "card")
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
     except BaseException:
         browser.save_failure("same_frames_as_the_desktop")
@@ -367,7 +375,8 @@ def press_button(browser, label, seconds=0.15):
 def on_screen_buttons(options):
     """The buttons beside the screen drive the game without a keyboard: "Level" forward on an
     unsolved level is refused with its panel, "Undo" takes a push back, "Restart" starts the
-    level again, and "Menu" opens the in-game menu."""
+    level again, "Controls" opens the controls card and closes it again, and "Menu" opens the
+    in-game menu."""
     art = options.art
     browser = Browser(options)
     try:
@@ -391,6 +400,12 @@ def on_screen_buttons(options):
             else:
                 after = settled(browser.canvas, "the board after Undo")
             check(not frame_difference(after, before), "%s did not bring the level back as it began" % button)
+        press_button(browser, "Controls")
+        browser.wait_for("the controls card", lambda: W.Screens.card_shown(browser.canvas()), 10)
+        press_button(browser, "Controls")
+        browser.wait_for("the controls card to close", lambda: not W.Screens.card_shown(browser.canvas()), 10)
+        check(not frame_difference(settled(browser.canvas, "the board after the card"), before),
+              "closing the controls card did not bring the board back")
         press_button(browser, "Menu")
         menu_edge = (art.game_menu.width - 10, 0, 10, art.game_menu.height)  # bevel only: no text, no pointer
         browser.wait_for("the in-game menu", lambda: shows_piece(browser.canvas(), art.game_menu, menu_edge,
