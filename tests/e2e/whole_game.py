@@ -1353,6 +1353,7 @@ def pack_switch_undo(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
         screens = s.screens
+        screens.title_hint = True  # the pc title says how to open the controls card
         level1 = TWO_TURNS.board()
         start_first_level(s, level1)
         steer_cursor(s, level1, (1, 1))
@@ -1392,6 +1393,7 @@ def records_kept_without_saving(options):
         command = options.launcher + [options.binary, "--buttons", "pc"]
         s.start_game(command)
         screens = s.screens
+        screens.title_hint = True  # the pc title says how to open the controls card
         level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
         start_first_level(s, level1)
         steer_cursor(s, level1, (1, 1))
@@ -1431,6 +1433,7 @@ def par_and_home_marks(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
         screens = s.screens
+        screens.title_hint = True  # the pc title says how to open the controls card
         level1, level2, level3 = TWO_TURNS.board(), ONE_TURN.board(), GREEN_DROP.board()
         s.wait_for_screen("the title screen", screens.title(0))
         choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
