@@ -816,9 +816,10 @@ def show_and_close_card(session, key, closing_key, after):
     tap_until(session, [closing_key], MENU_TAP, after.matches, attempts=10, settle=0.8)
 
 
-def open_game_menu(session, board, cursor):
-    """Taps Escape until the menu shows over the play screen, the pointer on "Save Records"."""
-    menu = session.screens.play(board, cursor, "menu", 0)
+def open_game_menu(session, board, cursor, par=None):
+    """Taps Escape until the menu shows over the play screen, the pointer on "Save Records"
+    (par as for Screens.play)."""
+    menu = session.screens.play(board, cursor, "menu", 0, par=par)
     tap_until(session, ["Escape"], HOLD, menu.matches, settle=0.8)
 
 
