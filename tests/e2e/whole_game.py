@@ -816,9 +816,10 @@ def show_and_close_card(session, key, closing_key, after):
     tap_until(session, [closing_key], MENU_TAP, after.matches, attempts=10, settle=0.8)
 
 
-def open_game_menu(session, board, cursor):
-    """Taps Escape until the menu shows over the play screen, the pointer on "Save Records"."""
-    menu = session.screens.play(board, cursor, "menu", 0)
+def open_game_menu(session, board, cursor, par=None):
+    """Taps Escape until the menu shows over the play screen, the pointer on "Save Records"
+    (par as for Screens.play)."""
+    menu = session.screens.play(board, cursor, "menu", 0, par=par)
     tap_until(session, ["Escape"], HOLD, menu.matches, settle=0.8)
 
 
@@ -1353,6 +1354,7 @@ def pack_switch_undo(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
         screens = s.screens
+        screens.title_hint = True  # the pc title says how to open the controls card
         level1 = TWO_TURNS.board()
         start_first_level(s, level1)
         steer_cursor(s, level1, (1, 1))
@@ -1392,6 +1394,7 @@ def records_kept_without_saving(options):
         command = options.launcher + [options.binary, "--buttons", "pc"]
         s.start_game(command)
         screens = s.screens
+        screens.title_hint = True  # the pc title says how to open the controls card
         level1, level2 = TWO_TURNS.board(), ONE_TURN.board()
         start_first_level(s, level1)
         steer_cursor(s, level1, (1, 1))
@@ -1431,6 +1434,7 @@ def par_and_home_marks(options):
     try:
         s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
         screens = s.screens
+        screens.title_hint = True  # the pc title says how to open the controls card
         level1, level2, level3 = TWO_TURNS.board(), ONE_TURN.board(), GREEN_DROP.board()
         s.wait_for_screen("the title screen", screens.title(0))
         choose(s, lambda shot: screens.title_pointer_line(shot) is not None)

@@ -427,7 +427,7 @@ def launcher_folder(options):
 class LauncherSession(whole_game.Session):
     """A whole-game session whose folder is the player's home: the launcher lays out the game folder."""
 
-    def _write_packs(self, packs, records):
+    def _write_packs(self, packs, records, pars):
         pass
 
     def env(self):
@@ -487,6 +487,7 @@ def launcher_title(options):
         try:
             s.start_game([launcher], cwd=s.folder)
             screens = s.screens
+            screens.title_hint = True  # the launcher starts the pc layout, whose title names its card
             if enlarged:
                 check(s.geometry() == (960, 720), "the window measures %dx%d" % s.geometry())
             s.wait_for_screen("the title screen", screens.title(0))
@@ -496,25 +497,27 @@ def launcher_title(options):
 
             whole_game.choose(s, lambda shot: screens.title_pointer_line(shot) is not None)
             board, cursor = level.board(), (0, 0)
-            whole_game.skip_wait(s, screens.play(board, cursor))
+            # The shipped packs come with their proven pars; the stored solution reaches the par.
+            whole_game.skip_wait(s, screens.play(board, cursor, par="par"))
             for column, row, direction in moves:
                 whole_game.steer_cursor(s, board, (column, row))
                 cursor = (column, row)
                 board = board.moved(cursor, slide(board, cursor, direction))
                 key = {"L": "Left", "R": "Right", "U": "Up", "D": "Down"}[direction]
-                whole_game.push(s, "space", key, screens.play(board, cursor), screens.play(board, cursor, "record"))
-            s.wait_for_screen("\"New RECORD!\"", screens.play(board, cursor, "record"), 5)
+                whole_game.push(s, "space", key, screens.play(board, cursor, par="par"),
+                                screens.play(board, cursor, "record", par="optimal"))
+            s.wait_for_screen("\"New RECORD!\"", screens.play(board, cursor, "record", par="optimal"), 5)
             # Past the panel and the second level's title plate; the cursor stays where it was.
             next_board = second_level.board()
-            whole_game.skip_wait(s, screens.play(next_board, cursor))
-            whole_game.open_game_menu(s, next_board, cursor)
+            whole_game.skip_wait(s, screens.play(next_board, cursor, par="par"))
+            whole_game.open_game_menu(s, next_board, cursor, par="par")
             whole_game.choose_game_menu_line(s, 0)
-            s.wait_for_screen("the game after \"Save Records\"", screens.play(next_board, cursor), 5)
+            s.wait_for_screen("the game after \"Save Records\"", screens.play(next_board, cursor, par="par"), 5)
             check(os.path.isfile(records), "\"Save Records\" wrote no %s" % records)
             with open(records, "rb") as f:
                 saved = f.read()
             check(saved[:2] == bytes([len(moves), 0]), "the records file begins %r" % saved[:2])
-            whole_game.open_game_menu(s, next_board, cursor)
+            whole_game.open_game_menu(s, next_board, cursor, par="par")
             whole_game.choose_game_menu_line(s, 3)
             check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
 
