@@ -58,6 +58,8 @@ def measure(options):
     try:
         session.start_game(options.launcher + [options.binary, "--buttons", options.buttons])
         screens = session.screens
+        # Our layouts' titles carry the line that says how to open the controls card.
+        screens.title_hint = options.buttons != "gp2x"
 
         session.wait_for_screen("the title screen", screens.title(0))
         figures.append(("title", idle_share(session, options.seconds)))
