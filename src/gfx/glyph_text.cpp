@@ -31,9 +31,9 @@ static int textWidth(const GlyphAtlas& atlas, const unsigned char* text)
     return maxX - minX;
 }
 
-TextMask renderSolidText(const GlyphAtlas& atlas, const char* text)
+GlyphMask renderSolidText(const GlyphAtlas& atlas, const char* text)
 {
-    TextMask mask;
+    GlyphMask mask;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const int width = textWidth(atlas, bytes);
     if (width <= 0 || atlas.height <= 0)

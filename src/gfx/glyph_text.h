@@ -36,7 +36,7 @@ struct GlyphAtlas {
 };
 
 // A rendering: width x height pixels, row by row, 1 where the text's colour goes.
-struct TextMask {
+struct GlyphMask {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -49,7 +49,7 @@ int kerningShift(const GlyphAtlas& atlas, unsigned char left, unsigned char righ
 
 // Renders zero-terminated Latin-1 text. Text whose box has no width gives an empty mask, as
 // the library gives no rendering.
-TextMask renderSolidText(const GlyphAtlas& atlas, const char* text);
+GlyphMask renderSolidText(const GlyphAtlas& atlas, const char* text);
 
 // The width in pixels of the text's rendering, as TTF_SizeText gives it (0 for empty text).
 int solidTextWidth(const GlyphAtlas& atlas, const char* text);

@@ -93,7 +93,7 @@ int fontLineSkip(TTF_Font* font)
 // A rendering as a transparent canvas of its size with the ink opaque, like the desktop's keyed one.
 static SDL_Surface* renderText(const GlyphAtlas& atlas, const char* text, SDL_Color colour)
 {
-    const TextMask mask = renderSolidText(atlas, text);
+    const GlyphMask mask = renderSolidText(atlas, text);
     if (mask.empty())
         return nullptr;
     SDL_Surface* rendering =

@@ -32,7 +32,7 @@ protected:
 
     static std::string difference(TTF_Font* font, const GlyphAtlas& atlas, const std::string& text)
     {
-        const TextMask mask = renderSolidText(atlas, text.c_str());
+        const GlyphMask mask = renderSolidText(atlas, text.c_str());
         SDL_Surface* rendering = TTF_RenderText_Solid(font, text.c_str(), SDL_Color{0, 0, 0, 0});
         if (!rendering)
             return mask.empty() ? "" : "the library renders nothing, the atlas " + std::to_string(mask.width) + " wide";
