@@ -19,10 +19,11 @@ constexpr uint32_t LongestPadWaitMs = 16;
 static uint32_t longestInputWait() { return SDL_JoystickOpened(0) ? LongestPadWaitMs : LongestInputWaitMs; }
 
 // Resolves at the first key, touch, click or movement of the mouse on the page (a swipe is seen
-// while the finger moves), or after ms milliseconds.
+// while the finger moves) or a pad that comes, or after ms milliseconds.
 EM_ASYNC_JS(void, restUntilPageInputOr, (int ms), {
     await new Promise(function(resolve) {
-        var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend'];
+        var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend',
+                     'gamepadconnected'];
         var timer;
         function wake() {
             clearTimeout(timer);
