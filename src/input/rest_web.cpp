@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "input/pad.h"
 #include "input/rest.h"
 
 // The longest the page waits for input at a time before this looks at the clock and the
@@ -37,8 +38,13 @@ EM_ASYNC_JS(void, restUntilPageInputOr, (int ms), {
 });
 
 // The browser's library cannot peek at its queue (SDL_PeepEvents), but polling without an
-// event to fill in tells whether one waits, and takes nothing.
-static bool inputWaiting() { return SDL_PollEvent(nullptr) != 0; }
+// event to fill in tells whether one waits, and takes nothing. A pad that came meanwhile is
+// opened first: until it is, its presses make no events to wake the rest.
+static bool inputWaiting()
+{
+    openNewPad();
+    return SDL_PollEvent(nullptr) != 0;
+}
 
 // While input may end the rest, the page waits for it, looking again now and then.
 static void waitForPageInputOr(uint32_t ms)
