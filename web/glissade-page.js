@@ -1,5 +1,5 @@
-// The page around the game: the screen's whole-factor size, full screen, messages, and the
-// settings of the game's runtime (Module), read by glissade.js when it starts.
+// The page around the game: the screen's whole-factor size, full screen and its keys, messages,
+// and the settings of the game's runtime (Module), read by glissade.js when it starts.
 'use strict';
 var glissadePage = (function () {
   var canvas = document.getElementById('screen');
@@ -61,13 +61,45 @@ var glissadePage = (function () {
     ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (kind) { button.addEventListener(kind, release); });
   });
 
-  window.addEventListener('resize', fitScreen);
-  document.addEventListener('fullscreenchange', fitScreen);
-  document.getElementById('fullscreen').addEventListener('click', function () {
-    if (document.fullscreenElement) document.exitFullscreen();
+  // Full screen is the stage: the screen and its buttons, on black.
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
     canvas.focus();
-  });
+  }
+
+  // F11 and Alt+Enter toggle full screen as the button does. They are handled in the key's own
+  // event, as browsers grant full screen only there, and stopped before the game's library,
+  // which listens on the document, hears them: Alt+Enter would otherwise be the game's Return.
+  // The release of a key stopped so is stopped too, and so is its repeat while held.
+  var stoppedKeys = {};
+  function isFullScreenKey(event) {
+    return event.key === 'F11' || (event.key === 'Enter' && event.altKey);
+  }
+  function stopKey(event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }
+  window.addEventListener('keydown', function (event) {
+    if (isFullScreenKey(event) || (event.repeat && stoppedKeys[event.key])) {
+      stopKey(event);
+      if (!event.repeat) {
+        stoppedKeys[event.key] = true;
+        toggleFullScreen();
+      }
+    } else {
+      delete stoppedKeys[event.key];  // a new press the game should hear, release and all
+    }
+  }, true);
+  window.addEventListener('keyup', function (event) {
+    if (!stoppedKeys[event.key]) return;
+    delete stoppedKeys[event.key];
+    stopKey(event);
+  }, true);
+
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
+  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
   // A file the runtime could not fetch shows up as an error thrown by its loader.
   window.addEventListener('error', function (event) {
     var text = String(event.message || '');
