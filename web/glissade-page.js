@@ -97,6 +97,34 @@ var glissadePage = (function () {
     stopKey(event);
   }, true);
 
+  // The game's library takes a touch's place in the window (clientX, clientY) for its place on
+  // the page: on a page scrolled down, a finger would land as far off as the page has scrolled.
+  // A touch on the canvas of a scrolled page is stopped here and handed to the library again,
+  // its place in the window moved by the scroll.
+  var handedOn = new WeakSet();
+  function movedByScroll(touches) {
+    return Array.prototype.map.call(touches, function (touch) {
+      return new Touch({identifier: touch.identifier, target: touch.target,
+                        clientX: touch.clientX + window.scrollX, clientY: touch.clientY + window.scrollY,
+                        pageX: touch.pageX, pageY: touch.pageY, screenX: touch.screenX, screenY: touch.screenY,
+                        radiusX: touch.radiusX, radiusY: touch.radiusY, rotationAngle: touch.rotationAngle,
+                        force: touch.force});
+    });
+  }
+  ['touchstart', 'touchmove', 'touchend'].forEach(function (kind) {
+    window.addEventListener(kind, function (event) {
+      if (event.target !== canvas || handedOn.has(event) || (!window.scrollX && !window.scrollY)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      var moved = new TouchEvent(kind, {
+        touches: movedByScroll(event.touches), targetTouches: movedByScroll(event.targetTouches),
+        changedTouches: movedByScroll(event.changedTouches), bubbles: true, cancelable: true, composed: true,
+        altKey: event.altKey, ctrlKey: event.ctrlKey, metaKey: event.metaKey, shiftKey: event.shiftKey});
+      handedOn.add(moved);
+      canvas.dispatchEvent(moved);
+    }, {capture: true, passive: false});
+  });
+
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);

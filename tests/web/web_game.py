@@ -511,8 +511,8 @@ def in_game_menu_shown(art, frame):
 
 def solve_by_touch(options):
     """A player with a touch screen and nothing else: a tap on the title's first line starts the
-    game, a tap on a cell puts the cursor there, and one swipe of the red block, which the cursor
-    follows, solves "First Push" and brings the second level."""
+    game, a tap on a cell puts the cursor there (on a page scrolled down a little), and one swipe
+    of the red block, which the cursor follows, solves "First Push" and brings the second level."""
     art = options.art
     browser = Browser(options)
     try:
@@ -521,6 +521,10 @@ def solve_by_touch(options):
         browser.tap(SCREEN_W // 2, TITLE_FIRST_LINE + MENU_LINE_HEIGHT // 2)  # "start"
         first_board = board_after_plate(browser.canvas, art, "the first board, started by a tap")
         check(frame_difference(first_board, title), "the tap on \"start\" did not start the game")
+        # The player has scrolled the page down a little, to read the controls under the screen:
+        # the touches still land where the finger is.
+        scrolled = browser.driver.execute_script("window.scrollTo(0, 40); return window.scrollY;")
+        check(scrolled == 40, "the page did not scroll (window.scrollY %s)" % scrolled)
         browser.tap(*cell_centre(9, 3))
         browser.wait_for("the cursor on the tapped cell (9, 3)", lambda: cursor_cell(art, browser.canvas()) == (9, 3), 10)
         # "First Push": the red block at (5, 6) swiped right slides onto its ball at (11, 6).
