@@ -41,6 +41,8 @@ void showControlsCard()
     while (!closed) {
         pollControls(game.controls, layout);
         seen.see(game.controls, currentTicks());
+        // A tap or a swipe of the pointer closes it as well.
+        closed = takePointerGesture().has_value();
         for (const Control& control : Controls)
             closed = closed || seen.pressed(control.slot);
         if (!closed)

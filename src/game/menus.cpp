@@ -25,6 +25,17 @@ static const char* packNameAt(int index)
     return game.packList[static_cast<size_t>(index)].c_str();
 }
 
+// The pack shown on the pack line, one step to the left or the right within the list.
+static int packStepped(int shownPack, Direction way)
+{
+    const int lastPack = static_cast<int>(game.packList.size()) - 1;
+    if (way == DirRight && shownPack < lastPack)
+        return shownPack + 1;
+    if (way == DirLeft && shownPack > 0)
+        return shownPack - 1;
+    return shownPack;
+}
+
 // The controls that step a menu: the pointer, the pack line and the choice.
 static const std::initializer_list<int> MenuStepControls = {CtlDown, CtlUp, CtlPush, CtlRight, CtlLeft};
 
@@ -37,18 +48,40 @@ static bool takeMenuSample(const RepeatState& repeat, int& selected, int& shownP
         return false;
     const ControlState& controls = game.controls;
     bool chosen = false;
-    const int lastPack = static_cast<int>(game.packList.size()) - 1;
     if (isHeld(controls, CtlDown))
         selected = nextMenuLine(selected);
     else if (isHeld(controls, CtlUp))
         selected = previousMenuLine(selected);
     else if (isHeld(controls, CtlPush))
         chosen = true;
-    else if (isHeld(controls, CtlRight) && selected == MenuPackLine && shownPack < lastPack)
-        ++shownPack;
-    else if (isHeld(controls, CtlLeft) && selected == MenuPackLine && shownPack > 0)
-        --shownPack;
+    else if (isHeld(controls, CtlRight) && selected == MenuPackLine)
+        shownPack = packStepped(shownPack, DirRight);
+    else if (isHeld(controls, CtlLeft) && selected == MenuPackLine)
+        shownPack = packStepped(shownPack, DirLeft);
     return chosen;
+}
+
+// The pointer's next gesture in a menu whose lines lie where lineAt says: a tap on a line
+// chooses it, a swipe up or down moves the pointer, and on the pack line a swipe left or right
+// shows the pack before or after. True when a line was chosen.
+static bool takeMenuGesture(std::optional<int> (*lineAt)(int, int), int& selected, int& shownPack)
+{
+    const std::optional<PointerGesture> gesture = takePointerGesture();
+    if (!gesture)
+        return false;
+    if (!gesture->swipe) {
+        const std::optional<int> line = lineAt(gesture->at.x, gesture->at.y);
+        if (line)
+            selected = *line;
+        return line.has_value();
+    }
+    if (*gesture->swipe == DirDown)
+        selected = nextMenuLine(selected);
+    else if (*gesture->swipe == DirUp)
+        selected = previousMenuLine(selected);
+    else if (selected == MenuPackLine)
+        shownPack = packStepped(shownPack, *gesture->swipe);
+    return false;
 }
 
 // A menu pass that left nothing to draw rests until the menu may step again while one of its
@@ -100,7 +133,8 @@ TitleChoice runTitleMenu()
             pointerLine = selected;
             changed = true;
         }
-        chosen = takeMenuSample(repeat, selected, game.packIndex);
+        chosen = takeMenuGesture(titleMenuLineAt, selected, game.packIndex) ||
+                 takeMenuSample(repeat, selected, game.packIndex);
         if (game.packIndex != namedPack) {
             drawTitlePackName(game.display, game.images, packNameAt(game.packIndex));
             namedPack = game.packIndex;
@@ -139,7 +173,7 @@ GameMenuChoice runGameMenu()
             pointerLine = selected;
             changed = true;
         }
-        chosen = takeMenuSample(repeat, selected, shownPack);
+        chosen = takeMenuGesture(gameMenuLineAt, selected, shownPack) || takeMenuSample(repeat, selected, shownPack);
         if (shownPack != namedPack) {
             drawGameMenuPackName(game.display, game.images, packNameAt(shownPack));
             namedPack = shownPack;

@@ -12,6 +12,7 @@
 #include "game/push.h"
 #include "game/screens.h"
 #include "game/session.h"
+#include "gfx/board_screen.h"
 #include "gfx/enlarge.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
@@ -144,6 +145,23 @@ static void nextLevelOrRefuse()
     }
 }
 
+// The pointer's next gesture on the board: a tap on a cell puts the cursor there, a swipe from
+// a cell pushes its block that way with the cursor following, as a finger drags a block. True
+// when there was a gesture, which is the pass's action wherever it landed.
+static bool actOnPointer()
+{
+    const std::optional<PointerGesture> gesture = takePointerGesture();
+    if (!gesture)
+        return false;
+    const std::optional<Cursor> cell = boardCellAt(gesture->at.x, gesture->at.y);
+    if (!cell)
+        return true;
+    moveCursor(*cell);
+    if (gesture->swipe && slideBlock(*gesture->swipe, PushMode::CursorFollows) == PushResult::Solved)
+        completeLevel();
+    return true;
+}
+
 // Acts on the held controls by the loop's priority; true when the pass paced the cursor or undo.
 static bool actOnControls()
 {
@@ -181,7 +199,7 @@ void playLoopPass()
     const int32_t levelBefore = game.levelIndex;
     const uint32_t flipsBefore = displayFlipCount();
     const bool redrawAsked = takeRedrawRequest();
-    const bool pacedPass = actOnControls();
+    const bool pacedPass = !actOnPointer() && actOnControls();
     // Anything the action showed (a slide, a panel, a title plate, the menu, the card) was
     // flipped; the cursor and undo change the position without showing it.
     const bool shownOver = displayFlipCount() != flipsBefore;

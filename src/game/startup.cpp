@@ -17,10 +17,12 @@
 #include "game/session.h"
 #include "game/storage.h"
 #include "gfx/enlarge.h"
+#include "gfx/full_screen.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/clock.h"
 #include "input/control_rows.h"
+#include "input/controls.h"
 #include "input/platform_rest.h"
 
 static std::string workingDirectory()
@@ -56,6 +58,27 @@ static bool loadArtwork()
     return false;
 }
 
+// The pointer reads its points against the picture as the screen shows it now.
+static void followShownPicture()
+{
+    const ShownPicture shown = shownPicture(game.display);
+    setPointerFrame(PointerFrame{shown.left, shown.top, shown.factor});
+}
+
+// F11 and Alt+Return: the window becomes the whole screen, or the whole screen the window,
+// showing the same picture; the loops go on composing on the display it leaves.
+static void switchFullScreen()
+{
+    game.display = toggleFullScreen(game.display);
+    if (!game.display) {
+        std::fprintf(stderr, "glissade: cannot set the %dx%d display again: %s\n", ScreenWidth, ScreenHeight,
+                     SDL_GetError());
+        std::exit(1);
+    }
+    followShownPicture();
+    flipDisplay(game.display);
+}
+
 bool startUp(bool nativeSize)
 {
     // Read before the library starts its tick counter. Backdated by one menu interval, so
@@ -71,6 +94,7 @@ bool startUp(bool nativeSize)
     readFramebufferMode(before);
     ignoringHangUp([nativeSize, &before] {
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+        noteDesktopSize();
         game.display = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
         // A framebuffer that kept a larger mode would show the game small in a corner.
         if (game.display && !nativeSize)
@@ -84,7 +108,9 @@ bool startUp(bool nativeSize)
     }
     SDL_WM_SetCaption("Glissade", "Glissade");
     SDL_JoystickOpen(0);
-    SDL_ShowCursor(0);
+    // The mouse pointer shows only where it plays.
+    SDL_ShowCursor(game.buttonLayout->pointerPlays ? SDL_ENABLE : SDL_DISABLE);
+    followShownPicture();
     if (!loadArtwork())
         return false;
     openRecordStorage();
@@ -191,6 +217,7 @@ int runGame(int argc, const char* const* argv)
     }
     game.buttonLayout = layout;
     onQuitRequest(exitToSystemMenu);
+    onFullScreenRequest(switchFullScreen);
     if (!startUp(nativeSize))
         return 1;
     const TitleChoice choice = runTitleMenu();

@@ -152,3 +152,33 @@ void drawGameMenuPackName(SDL_Surface* display, const ImageSet& images, const ch
                GameMenuPackScreenY, GameMenuPackField.w, GameMenuPackField.h);
     drawHudText(display, images, GameMenuPackScreenX, GameMenuPackScreenY, name);
 }
+
+std::optional<Cursor> boardCellAt(int x, int y)
+{
+    const int boardSide = TileSize * BoardSize;
+    if (x < 0 || y < 0 || x >= boardSide || y >= boardSide)
+        return std::nullopt;
+    return Cursor{x / TileSize, y / TileSize};
+}
+
+// The line of a menu whose first line's band begins at firstLineY.
+static std::optional<int> menuLineAt(int y, int firstLineY)
+{
+    if (y < firstLineY || y >= firstLineY + MenuLinePitch * MenuLineCount)
+        return std::nullopt;
+    return (y - firstLineY) / MenuLinePitch;
+}
+
+std::optional<int> titleMenuLineAt(int x, int y)
+{
+    if (x < 0 || x >= ScreenWidth)
+        return std::nullopt;
+    return menuLineAt(y, titleLineY(0));
+}
+
+std::optional<int> gameMenuLineAt(int x, int y)
+{
+    if (x < GameMenuScreenX || x >= GameMenuScreenX + GameMenuWidth)
+        return std::nullopt;
+    return menuLineAt(y, GameMenuScreenY + gameMenuMarkerY(0));
+}

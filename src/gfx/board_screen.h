@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/board.h"
@@ -55,3 +56,10 @@ void drawGameMenuPanel(SDL_Surface* display, const ImageSet& images);
 void drawGameMenuPointer(SDL_Surface* display, const ImageSet& images, int line);
 void eraseGameMenuPointer(SDL_Surface* display, const ImageSet& images, int line);
 void drawGameMenuPackName(SDL_Surface* display, const ImageSet& images, const char* name);
+
+// What lies under a point (x, y) of the picture, for a pointer: the board's cell, and the line of
+// the title menu or of the in-game menu, each a band of MenuLinePitch from its marker down (the
+// title's across the picture, the in-game menu's across its panel). None elsewhere.
+std::optional<Cursor> boardCellAt(int x, int y);
+std::optional<int> titleMenuLineAt(int x, int y);
+std::optional<int> gameMenuLineAt(int x, int y);

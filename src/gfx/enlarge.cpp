@@ -68,10 +68,10 @@ FramebufferMode shownFramebufferMode(const FramebufferMode& before, const Frameb
     return keptItsLines ? before : after;
 }
 
-SDL_Surface* openEnlargedDisplay(int width, int height)
+SDL_Surface* openEnlargedDisplay(int width, int height, Uint32 flags)
 {
-    SDL_Surface* screen = wholeEnlargement(width, height) >= 2 ? SDL_SetVideoMode(width, height, ScreenDepth, 0)
-                                                               : nullptr;
+    SDL_Surface* screen =
+        wholeEnlargement(width, height) >= 2 ? SDL_SetVideoMode(width, height, ScreenDepth, flags) : nullptr;
     const bool usable = screen && screen->w == width && screen->h == height &&
                         (screen->format->BytesPerPixel == 2 || screen->format->BytesPerPixel == 4);
     if (!usable) {
@@ -104,6 +104,15 @@ SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display, const FramebufferMode
     SDL_Surface* frame = openEnlargedDisplay(shown.width, shown.height);
     // The 320x240 mode was set again when the larger one failed: the game runs as before.
     return frame ? frame : SDL_GetVideoSurface();
+}
+
+ShownPicture shownPicture(SDL_Surface* display)
+{
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    if (!screen || !display || screen == display)
+        return ShownPicture{};
+    const int factor = wholeEnlargement(screen->w, screen->h);
+    return ShownPicture{(screen->w - ScreenWidth * factor) / 2, (screen->h - ScreenHeight * factor) / 2, factor};
 }
 
 static uint32_t flipCount = 0;

@@ -41,10 +41,20 @@ FramebufferMode shownFramebufferMode(const FramebufferMode& before, const Frameb
 // anything fails) returns display unchanged.
 SDL_Surface* enlargedDisplayIfLarger(SDL_Surface* display, const FramebufferMode& before);
 
-// The same for a screen of width x height, whatever the driver: opens that video mode and
-// returns the composition surface, or nullptr (the 320x240 mode set again) when the mode
-// cannot be opened or the screen is too small to enlarge onto.
-SDL_Surface* openEnlargedDisplay(int width, int height);
+// The same for a screen of width x height, whatever the driver: opens that video mode (with
+// the library's mode flags, SDL_FULLSCREEN say) and returns the composition surface, or nullptr
+// (the 320x240 window set again) when the mode cannot be opened or the screen is too small to
+// enlarge onto.
+SDL_Surface* openEnlargedDisplay(int width, int height, Uint32 flags = 0);
+
+// Where the picture composed on the display lies on the library's screen: its top left corner
+// and its enlargement (the origin and 1 where the display is the screen itself).
+struct ShownPicture {
+    int left = 0;
+    int top = 0;
+    int factor = 1;
+};
+ShownPicture shownPicture(SDL_Surface* display);
 
 // Shows what was drawn on the display surface. Where the display is not the library's screen
 // but the 320x240 composition surface of a larger framebuffer (enlargedDisplayIfLarger), this

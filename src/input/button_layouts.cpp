@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "input/pad.h"
+
 namespace {
 
 // The desktop's keyboard, which the GP2X build reads as well: the entries of a key table,
@@ -64,19 +66,6 @@ const Binding PcKeys[] = {
     {SDLK_BACKSPACE, CtlUndo, "Backspace"},
     {SDLK_F1, CtlStart, "F1"},
     {SDLK_h, CtlStart, "H"},
-};
-
-// An Xbox-style pad as Linux's driver numbers it for the library: A, B, X, Y, LB, RB, Back,
-// Start, then Guide and the stick clicks (8 to 10), which drive nothing.
-const Binding PcButtons[] = {
-    {0, CtlPush, "0 (A)"},
-    {1, CtlPushFollow, "1 (B)"},
-    {2, CtlUndo, "2 (X)"},
-    {3, CtlMenu, "3 (Y)"},
-    {4, CtlPrevLevel, "4 (LB)"},
-    {5, CtlNextLevel, "5 (RB)"},
-    {6, CtlRestart, "6 (Back)"},
-    {7, CtlStart, "7 (Start)"},
 };
 
 // The pad's d-pad, which the driver reports as hat 0.
@@ -167,9 +156,9 @@ const ButtonLayout PcLayout = {
     .summary = "the PC keyboard with undo, restart, level and help keys, and an Xbox-style pad",
     .keys = PcKeys,
     .keyCount = countOf(PcKeys),
-    .buttons = PcButtons,
-    .buttonCount = countOf(PcButtons),
-    .ignored = "other keys; pad buttons 8 (Guide), 9 and 10 (stick clicks) and above; other hats and axes",
+    .buttons = PcPadButtons,
+    .buttonCount = PcPadButtonCount,
+    .ignored = "other keys, the pad's buttons not named here, other hats and axes",
     .hats = PcHats,
     .hatCount = countOf(PcHats),
     .axes = PcAxes,
@@ -178,6 +167,8 @@ const ButtonLayout PcLayout = {
     .menuKeyToggles = true,
     .quitRequestLeaves = true,
     .controlsCardKey = "F1",
+    .pointerPlays = true,
+    .fullScreenKeys = true,
 };
 
 const ButtonLayout* const ButtonLayouts[] = {&Gp2xLayout, &DinguxLayout, &MiyooLayout, &PcLayout};

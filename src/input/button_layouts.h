@@ -57,6 +57,11 @@ struct ButtonLayout {
     // The name of the key or button that drives CtlStart, which then shows the card of the
     // layout's controls ("F1", "Start"); nullptr: no card, and Start does nothing.
     const char* controlsCardKey = nullptr;
+    // The pointer plays: the left mouse button, or a finger where touches arrive as the mouse,
+    // taps a cell to put the cursor there and swipes a block to push it, and taps menu lines.
+    bool pointerPlays = false;
+    // F11 and Alt+Return switch between the window and the whole screen.
+    bool fullScreenKeys = false;
 };
 
 // gp2x, the default: the PC keyboard and the GP2X's joystick buttons.

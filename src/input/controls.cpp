@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <deque>
+
 #include "input/clock.h"
+#include "input/pad.h"
 #include "input/rest.h"
 
 static int slotIn(const Binding* table, int count, int32_t code)
@@ -85,12 +88,81 @@ bool takeRedrawRequest()
     return requested;
 }
 
+// The display's switch between the window and the whole screen, where the layout has its keys.
+static FullScreenFunction toggleFullScreen = nullptr;
+
+void onFullScreenRequest(FullScreenFunction toggle) { toggleFullScreen = toggle; }
+
+static bool asksForFullScreen(const ButtonLayout& layout, const SDL_keysym& key)
+{
+    const bool switchKey = key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+    return layout.fullScreenKeys && toggleFullScreen && switchKey;
+}
+
+static void pressKey(ControlState& controls, const ButtonLayout& layout, const SDL_keysym& key)
+{
+    // Alt+Return switches the screen and pushes nothing.
+    if (asksForFullScreen(layout, key))
+        toggleFullScreen();
+    else
+        applyKey(controls, layout, key.sym, 1);
+}
+
+// The pointer's press in progress, the picture's place in the window, and the gestures made.
+static PointerTracker pointerTracker;
+static PointerFrame pointerFrame;
+static std::deque<PointerGesture> pointerGestures;
+constexpr size_t KeptPointerGestures = 4;
+
+void setPointerFrame(const PointerFrame& frame) { pointerFrame = frame; }
+
+std::optional<PointerGesture> takePointerGesture()
+{
+    if (pointerGestures.empty())
+        return std::nullopt;
+    const PointerGesture gesture = pointerGestures.front();
+    pointerGestures.pop_front();
+    return gesture;
+}
+
+bool pointerGestureWaiting() { return !pointerGestures.empty(); }
+
+static void keepGesture(const std::optional<PointerGesture>& gesture)
+{
+    if (!gesture)
+        return;
+    if (pointerGestures.size() == KeptPointerGestures)
+        pointerGestures.pop_front();
+    pointerGestures.push_back(*gesture);
+}
+
+// The left button, or the first finger, followed through the press; other buttons (the
+// wheel among them) play no part.
+static void followPointer(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            pointerPressed(pointerTracker, framePointOf(pointerFrame, event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            keepGesture(pointerReleased(pointerTracker, framePointOf(pointerFrame, event.button.x, event.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        keepGesture(pointerMoved(pointerTracker, framePointOf(pointerFrame, event.motion.x, event.motion.y)));
+        break;
+    default: break;
+    }
+}
+
 void pollControls(ControlState& controls, const ButtonLayout& layout)
 {
+    openNewPad();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_KEYDOWN: applyKey(controls, layout, event.key.keysym.sym, 1); break;
+        case SDL_KEYDOWN: pressKey(controls, layout, event.key.keysym); break;
         case SDL_KEYUP: applyKey(controls, layout, event.key.keysym.sym, 0); break;
         case SDL_JOYBUTTONDOWN: applyButton(controls, layout, event.jbutton.button, 1); break;
         case SDL_JOYBUTTONUP: applyButton(controls, layout, event.jbutton.button, 0); break;
@@ -102,7 +174,13 @@ void pollControls(ControlState& controls, const ButtonLayout& layout)
                 leaveOnQuitRequest();
             break;
         case SDL_VIDEOEXPOSE: redrawRequested = true; break;
-        default: break;  // mouse, balls and window events are dropped
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            if (layout.pointerPlays)
+                followPointer(event);
+            break;
+        default: break;  // balls and window events are dropped
         }
     }
 }

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "input/button_layouts.h"
 #include "input/control_slot.h"
+#include "input/pointer.h"
 
 // Every control, in slot order, with what it does in words. The slot count, the help text
 // and the tests that walk every control all read this list.
@@ -67,6 +69,23 @@ void pollControls(ControlState& controls, const ButtonLayout& layout);
 // come back. Until it is set (and with nullptr), quit requests are ignored in every layout.
 using LeaveFunction = void (*)();
 void onQuitRequest(LeaveFunction leave);
+
+// What F11 or Alt+Return does in a layout with full screen keys: the display's switch between
+// the window and the whole screen. Until it is set (and with nullptr), those keys do nothing more
+// than their table says.
+using FullScreenFunction = void (*)();
+void onFullScreenRequest(FullScreenFunction toggle);
+
+// Where the game's picture lies in the window, which the pointer's points are read against:
+// the display sets it whenever it changes (a whole screen enlarges the picture).
+void setPointerFrame(const PointerFrame& frame);
+
+// The oldest gesture of the pointer that no loop has taken yet, where the layout's pointer
+// plays; a loop takes one at a time. Only the last few are kept: a player does not wait on
+// more than that.
+std::optional<PointerGesture> takePointerGesture();
+// True while a gesture waits to be taken.
+bool pointerGestureWaiting();
 
 // True when the control is held (slots are compared with 1).
 bool isHeld(const ControlState& controls, int slot);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "input/clock.h"
+#include "input/controls.h"
 
 // Without the library's event thread, events reach the queue only when it is pumped.
 static bool inputWaiting()
@@ -32,11 +33,17 @@ static RestFunction restFunction = libraryRest;
 
 void useRest(RestFunction rest) { restFunction = rest ? rest : libraryRest; }
 
-void restUntil(uint32_t dueTick) { restFunction(dueTick, true); }
+// A gesture of the pointer that no loop has taken yet is input waiting as well: it was read
+// from the queue with the event that ended it.
+void restUntil(uint32_t dueTick)
+{
+    if (!pointerGestureWaiting())
+        restFunction(dueTick, true);
+}
 
 // As far ahead as a tick can lie and still count as later: some 24 days.
 constexpr uint32_t FarthestAhead = 0x7fffffffu;
 
-void restUntilInput() { restFunction(currentTicks() + FarthestAhead, true); }
+void restUntilInput() { restUntil(currentTicks() + FarthestAhead); }
 
 void sleepUntil(uint32_t dueTick) { restFunction(dueTick, false); }

@@ -13,7 +13,8 @@ using RestFunction = void (*)(uint32_t dueTick, bool wakeOnInput);
 // Puts a rest function in place of the library's; nullptr brings the library's back.
 void useRest(RestFunction rest);
 
-// Rests until dueTick, or until an event waits (the player pressed something).
+// Rests until dueTick, or until an event waits (the player pressed something) or a gesture
+// of the pointer waits to be taken.
 void restUntil(uint32_t dueTick);
 
 // Rests until an event waits, when nothing is due before the player's next input.

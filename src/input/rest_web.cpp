@@ -13,6 +13,11 @@
 // The longest the page waits for input at a time before this looks at the clock and the
 // queue again: a safety net should a key reach the library's queue without waking the wait.
 constexpr uint32_t LongestInputWaitMs = 250;
+// A pad is no page event: the page is asked for its buttons, and while one is open the wait
+// looks again about once a frame.
+constexpr uint32_t LongestPadWaitMs = 16;
+
+static uint32_t longestInputWait() { return SDL_JoystickOpened(0) ? LongestPadWaitMs : LongestInputWaitMs; }
 
 // Resolves at the first key, touch or click on the page, or after ms milliseconds.
 EM_ASYNC_JS(void, restUntilPageInputOr, (int ms), {
@@ -44,7 +49,7 @@ static void yieldingRest(uint32_t dueTick, bool wakeOnInput)
             return;
         const uint32_t remaining = dueTick - now;
         if (wakeOnInput)
-            restUntilPageInputOr(static_cast<int>(std::min(remaining, LongestInputWaitMs)));
+            restUntilPageInputOr(static_cast<int>(std::min(remaining, longestInputWait())));
         else
             emscripten_sleep(remaining);
     }

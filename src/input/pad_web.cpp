@@ -1,0 +1,30 @@
+// A pad as the browser's Gamepad API numbers it in its standard mapping: the face buttons
+// A, B, X, Y, the shoulders LB and RB, the triggers (6 and 7, which drive nothing), Back and
+// Start, the stick clicks (10 and 11), then the d-pad as four buttons and Guide (16).
+#include "input/pad.h"
+
+#include <SDL.h>
+
+#include <iterator>
+
+const Binding PcPadButtons[] = {
+    {0, CtlPush, "0 (A)"},
+    {1, CtlPushFollow, "1 (B)"},
+    {2, CtlUndo, "2 (X)"},
+    {3, CtlMenu, "3 (Y)"},
+    {4, CtlPrevLevel, "4 (LB)"},
+    {5, CtlNextLevel, "5 (RB)"},
+    {8, CtlRestart, "8 (Back)"},
+    {9, CtlStart, "9 (Start)"},
+    {12, CtlUp, "12 (d-pad up)"},
+    {13, CtlDown, "13 (d-pad down)"},
+    {14, CtlLeft, "14 (d-pad left)"},
+    {15, CtlRight, "15 (d-pad right)"},
+};
+const int PcPadButtonCount = static_cast<int>(std::size(PcPadButtons));
+
+void openNewPad()
+{
+    if (SDL_NumJoysticks() > 0 && !SDL_JoystickOpened(0))
+        SDL_JoystickOpen(0);
+}
