@@ -183,15 +183,16 @@ class Browser:
         time.sleep(FINGER_STEP)
         self.touch("touchend", x, y)
 
-    def swipe(self, x, y, dx, dy, steps=5):
+    def swipe(self, x, y, dx, dy, steps=5, lift=True):
         """A finger's swipe from a point of the picture by (dx, dy), moving in steps as a
-        finger does, then lifted."""
+        finger does, then lifted (or left down: lift it with touch("touchend", ...))."""
         self.touch("touchstart", x, y)
         for step in range(1, steps + 1):
             time.sleep(FINGER_STEP)
             self.touch("touchmove", x + dx * step // steps, y + dy * step // steps)
-        time.sleep(FINGER_STEP)
-        self.touch("touchend", x + dx, y + dy)
+        if lift:
+            time.sleep(FINGER_STEP)
+            self.touch("touchend", x + dx, y + dy)
 
     def errors(self):
         """The console's errors since the last look."""
@@ -512,7 +513,8 @@ def in_game_menu_shown(art, frame):
 def solve_by_touch(options):
     """A player with a touch screen and nothing else: a tap on the title's first line starts the
     game, a tap on a cell puts the cursor there (on a page scrolled down a little), and one swipe
-    of the red block, which the cursor follows, solves "First Push" and brings the second level."""
+    of the red block, which the cursor follows, pushes before the finger lifts, solves "First
+    Push" and brings the second level."""
     art = options.art
     browser = Browser(options)
     try:
@@ -527,8 +529,12 @@ def solve_by_touch(options):
         check(scrolled == 40, "the page did not scroll (window.scrollY %s)" % scrolled)
         browser.tap(*cell_centre(9, 3))
         browser.wait_for("the cursor on the tapped cell (9, 3)", lambda: cursor_cell(art, browser.canvas()) == (9, 3), 10)
-        # "First Push": the red block at (5, 6) swiped right slides onto its ball at (11, 6).
-        browser.swipe(*cell_centre(5, 6), TILE, 0)
+        # "First Push": the red block at (5, 6) swiped right slides onto its ball at (11, 6),
+        # at once, while the finger is still down.
+        x, y = cell_centre(5, 6)
+        browser.swipe(x, y, TILE, 0, lift=False)
+        browser.wait_for("the push, the finger still down", lambda: cursor_cell(art, browser.canvas()) != (9, 3), 20)
+        browser.touch("touchend", x + TILE, y)
         second_board = wait_for_next_level(browser, art, (11, 6), "the second level after the swipe")
         check(frame_difference(second_board, first_board), "the swipe did not bring the second level")
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
