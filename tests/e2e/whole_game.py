@@ -590,6 +590,36 @@ class Session:
     def release(self, *keys):
         self.xdotool(*self.KEY_UP, *keys)
 
+    # --- the mouse
+
+    def _window_point(self, point):
+        """Where the game's point (x, y) of its picture lies in the captured window: the middle
+        of the block of pixels that shows it."""
+        x, y = point
+        middle = self.scale // 2
+        return str(self.scale * x + middle), str(self.scale * y + middle)
+
+    def click(self, point):
+        """A click of the left button at the game's point of its picture."""
+        self.xdotool("mousemove", "--window", self.window, *self._window_point(point),
+                     "mousedown", "1", "mouseup", "1")
+
+    def drag(self, start, end):
+        """The left button pressed at the game's point start, moved to end in two steps, let go."""
+        middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
+        self.xdotool("mousemove", "--window", self.window, *self._window_point(start), "mousedown", "1",
+                     "mousemove", "--window", self.window, *self._window_point(middle),
+                     "mousemove", "--window", self.window, *self._window_point(end), "mouseup", "1")
+
+    def look_at_whole_screen(self, scale):
+        """Screenshots and the mouse from now on take the whole screen, where the game's picture
+        fills it enlarged by scale; look_at_window goes back to the game's window."""
+        self.own_window = self.window
+        self.window, self.scale = "root", scale
+
+    def look_at_window(self):
+        self.window, self.scale = self.own_window, 1
+
     # --- waiting for the screen
 
     # Seconds between two looks at the screen while waiting; none here, where a look is cheap.
@@ -1490,9 +1520,13 @@ def par_and_home_marks(options):
         s.close()
 
 
+def cell_centre(column, row):
+    return (TILE * column + TILE // 2, TILE * row + TILE // 2)
+
+
 def gp2x_has_no_undo(options):
     """The gp2x layout is the console's table: U and Backspace, undo in pc, do nothing; nor do
-    R, Page Up and Page Down."""
+    R, Page Up and Page Down, nor a click or a drag of the mouse, nor F11."""
     s = Session(options, "gp2x_has_no_undo", [("alpha", [TWO_TURNS, ONE_TURN])])
     try:
         s.start_game()
@@ -1504,12 +1538,17 @@ def gp2x_has_no_undo(options):
         push(s, "Return", "Down", screens.play(down, (1, 3)))
         pushed = screens.play(down, (1, 3))
         turns = turns_readout(s.shot())
-        for key in ("u", "BackSpace", "r", "Prior", "Next"):
-            s.tap([key], 0.3)  # several paced samples
+        mouse = {"a click": lambda: s.click(cell_centre(4, 4)),
+                 "a drag": lambda: s.drag(cell_centre(1, 3), cell_centre(1, 0))}
+        keys = {key: (lambda key=key: s.tap([key], 0.3))  # several paced samples
+                for key in ("u", "BackSpace", "r", "Prior", "Next", "F11")}
+        for what, act in {**keys, **mouse}.items():
+            act()
             time.sleep(0.3)
             shot = s.shot()
             if not pushed.matches(shot) or turns_readout(shot) != turns:
-                s.fail("%s changed the screen in gp2x" % key, shot)
+                s.fail("%s changed the screen in gp2x" % what, shot)
+        check(s.geometry() == (SCREEN_W, SCREEN_H), "F11 changed the window in gp2x")
         open_game_menu(s, down, (1, 3))
         choose_game_menu_line(s, 3)
         check(s.wait_exit() == 0, "Reboot did not end the game with status 0")
@@ -1568,10 +1607,49 @@ def pc_taps_menu_card_and_close(options):
         s.close()
 
 
+def pc_mouse_and_full_screen(options):
+    """The pc layout's mouse and full screen: a click on the title's "start" line chooses it, a
+    click on a cell puts the cursor there, a drag from a block pushes it that way with the cursor
+    following; F11 shows the game on the whole screen, twice as large on a 640x480 one, where the
+    mouse plays the same, and Alt+Return brings the window back; a click on "Reboot" in the
+    in-game menu leaves."""
+    s = Session(options, "pc_mouse_and_full_screen", [("alpha", [TWO_TURNS, ONE_TURN])])
+    try:
+        s.start_game(options.launcher + [options.binary, "--buttons", "pc"])
+        screens = s.screens
+        screens.title_hint = True
+        level1 = TWO_TURNS.board()
+        s.wait_for_screen("the title screen", screens.title(0))
+        s.click((60, TITLE_MARKER[1] + LINE_PITCH // 2))
+        skip_wait(s, screens.play(level1, (0, 0)))
+
+        s.click(cell_centre(3, 2))
+        s.wait_for_screen("the cursor on the clicked cell", screens.play(level1, (3, 2)))
+        down = level1.moved((1, 1), (1, 3))
+        s.drag(cell_centre(1, 1), cell_centre(1, 3))
+        s.wait_for_screen("the block dragged down, the cursor with it", screens.play(down, (1, 3)))
+
+        s.tap(["F11"], HOLD)
+        s.look_at_whole_screen(2)
+        s.wait_for_screen("the board on the whole screen", screens.play(down, (1, 3)))
+        s.click(cell_centre(5, 5))
+        s.wait_for_screen("the cursor on the cell clicked on the whole screen", screens.play(down, (5, 5)))
+        s.tap(["Alt_L", "Return"], HOLD)
+        s.look_at_window()
+        s.wait_for_screen("the board in its window again", screens.play(down, (5, 5)))
+        check(s.geometry() == (SCREEN_W, SCREEN_H), "the window measures %dx%d after full screen" % s.geometry())
+
+        open_game_menu(s, down, (5, 5))
+        s.click((MENU_PANEL[0] + 60, MENU_MARKER[1] + 3 * LINE_PITCH + LINE_PITCH // 2))
+        check(s.wait_exit() == 0, "a click on \"Reboot\" did not end the game with status 0")
+    finally:
+        s.close()
+
+
 SCENARIOS = {f.__name__: f for f in (title_menu, solve_and_save, restart_and_switch, quit_requests_and_reboot,
                                      enlarged_window, dingux_buttons, miyoo_buttons, pc_keys,
                                      gp2x_has_no_undo, pack_switch_undo, records_kept_without_saving,
-                                     par_and_home_marks, pc_taps_menu_card_and_close)}
+                                     par_and_home_marks, pc_taps_menu_card_and_close, pc_mouse_and_full_screen)}
 
 
 def run_scenarios(scenarios, names, options):
