@@ -198,7 +198,10 @@ void printHelp(FILE* out)
                  "the in-game menu or \"reboot\" on the title, or hold previous and next level together.\n"
                  "In the layouts other than gp2x (the console's own table), a press of a direction or\n"
                  "undo steps once and repeats only when held longer than 250 ms, the menu control closes\n"
-                 "the menu again, Start shows a card of these controls, and the window's close button leaves.\n",
+                 "the menu again, Start shows a card of these controls, and the window's close button leaves.\n"
+                 "In pc the mouse plays as well: a click on a cell puts the cursor there, a drag from a\n"
+                 "block pushes it that way (the cursor follows), a click on a menu line chooses it; F11\n"
+                 "or Alt+Return switches between the window and the whole screen.\n",
                  FontFileName, layoutNames(", ").c_str());
     for (int i = 0; i < ButtonLayoutCount; ++i)
         printLayout(out, *ButtonLayouts[i]);

@@ -5,6 +5,16 @@
 
 #include "input/button_layouts.h"
 
+// The face buttons and the shoulders, which Linux's driver and the standard mapping number
+// alike: the entries that both tables start from.
+#define PAD_FACE_AND_SHOULDER_BUTTONS       \
+    {0, CtlPush, "0 (A)"},                  \
+    {1, CtlPushFollow, "1 (B)"},            \
+    {2, CtlUndo, "2 (X)"},                  \
+    {3, CtlMenu, "3 (Y)"},                  \
+    {4, CtlPrevLevel, "4 (LB)"},            \
+    {5, CtlNextLevel, "5 (RB)"}
+
 extern const Binding PcPadButtons[];
 extern const int PcPadButtonCount;
 

@@ -8,12 +8,7 @@
 #include <iterator>
 
 const Binding PcPadButtons[] = {
-    {0, CtlPush, "0 (A)"},
-    {1, CtlPushFollow, "1 (B)"},
-    {2, CtlUndo, "2 (X)"},
-    {3, CtlMenu, "3 (Y)"},
-    {4, CtlPrevLevel, "4 (LB)"},
-    {5, CtlNextLevel, "5 (RB)"},
+    PAD_FACE_AND_SHOULDER_BUTTONS,
     {8, CtlRestart, "8 (Back)"},
     {9, CtlStart, "9 (Start)"},
     {12, CtlUp, "12 (d-pad up)"},

@@ -16,17 +16,29 @@ static bool inputWaiting()
     return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
 }
 
-static void libraryRest(uint32_t dueTick, bool wakeOnInput)
+void restWith(const RestMeans& means, uint32_t dueTick, bool wakeOnInput)
 {
     for (;;) {
-        if (wakeOnInput && inputWaiting())
+        if (wakeOnInput && means.inputWaiting())
             return;
         const uint32_t now = currentTicks();
         if (tickReached(now, dueTick))
             return;
         const uint32_t remaining = dueTick - now;
-        SDL_Delay(wakeOnInput ? std::min(remaining, RestSliceMs) : remaining);
+        if (wakeOnInput)
+            means.waitForInputOr(remaining);
+        else
+            means.sleepFor(remaining);
     }
+}
+
+// The library cannot wait for an event and a time at once: it sleeps in slices and looks between them.
+static void sleepSlice(uint32_t ms) { SDL_Delay(std::min(ms, RestSliceMs)); }
+
+static void libraryRest(uint32_t dueTick, bool wakeOnInput)
+{
+    static const RestMeans library{inputWaiting, sleepSlice, SDL_Delay};
+    restWith(library, dueTick, wakeOnInput);
 }
 
 static RestFunction restFunction = libraryRest;

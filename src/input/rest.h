@@ -23,6 +23,18 @@ void restUntilInput();
 // Rests until dueTick whatever arrives meanwhile: events stay queued for the next poll.
 void sleepUntil(uint32_t dueTick);
 
+// How a platform waits between two looks of a rest at the clock and the queue: whether input
+// waits, a wait of up to ms that input may end early, and a sleep of ms that it may not.
+struct RestMeans {
+    bool (*inputWaiting)();
+    void (*waitForInputOr)(uint32_t ms);
+    void (*sleepFor)(uint32_t ms);
+};
+
+// A rest by those means, the same loop on every platform: returns once dueTick is reached or,
+// when wakeOnInput is set, input waits, looking at both between the platform's waits.
+void restWith(const RestMeans& means, uint32_t dueTick, bool wakeOnInput);
+
 // The longest the library's rest sleeps at a time while it watches for input, in milliseconds:
 // a press is seen within this long (the library's own wait for an event looks as often).
 constexpr uint32_t RestSliceMs = 10;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "input/clock.h"
 #include "input/rest.h"
 
 // The longest the page waits for input at a time before this looks at the clock and the
@@ -19,10 +18,12 @@ constexpr uint32_t LongestPadWaitMs = 16;
 
 static uint32_t longestInputWait() { return SDL_JoystickOpened(0) ? LongestPadWaitMs : LongestInputWaitMs; }
 
-// Resolves at the first key, touch or click on the page, or after ms milliseconds.
+// Resolves at the first key, touch, click or movement of the mouse on the page (a swipe is seen
+// while the finger moves) or a pad that comes, or after ms milliseconds.
 EM_ASYNC_JS(void, restUntilPageInputOr, (int ms), {
     await new Promise(function(resolve) {
-        var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'touchstart', 'touchend'];
+        var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend',
+                     'gamepadconnected'];
         var timer;
         function wake() {
             clearTimeout(timer);
@@ -39,20 +40,18 @@ EM_ASYNC_JS(void, restUntilPageInputOr, (int ms), {
 // event to fill in tells whether one waits, and takes nothing.
 static bool inputWaiting() { return SDL_PollEvent(nullptr) != 0; }
 
+// While input may end the rest, the page waits for it, looking again now and then.
+static void waitForPageInputOr(uint32_t ms)
+{
+    restUntilPageInputOr(static_cast<int>(std::min(ms, longestInputWait())));
+}
+
+static void sleepOnPage(uint32_t ms) { emscripten_sleep(ms); }
+
 static void yieldingRest(uint32_t dueTick, bool wakeOnInput)
 {
-    for (;;) {
-        if (wakeOnInput && inputWaiting())
-            return;
-        const uint32_t now = currentTicks();
-        if (tickReached(now, dueTick))
-            return;
-        const uint32_t remaining = dueTick - now;
-        if (wakeOnInput)
-            restUntilPageInputOr(static_cast<int>(std::min(remaining, longestInputWait())));
-        else
-            emscripten_sleep(remaining);
-    }
+    static const RestMeans page{inputWaiting, waitForPageInputOr, sleepOnPage};
+    restWith(page, dueTick, wakeOnInput);
 }
 
 void usePlatformRest() { useRest(yieldingRest); }

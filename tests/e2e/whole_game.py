@@ -1019,10 +1019,13 @@ def solve_and_save(options):
         check(count == glyphs(shot, completed, (288, 137, 32, 16)), "the panel's count is not the record")
         skip_wait(s, screens.play(level2, (3, 3)))
 
+        # The solves wrote the records already; without the file, "Save Records" must write it anew.
+        records = os.path.join(s.folder, "kubrill", "alpha.scd")
+        check(os.path.exists(records), "the new records were not written at once")
+        os.remove(records)
         open_game_menu(s, level2, (3, 3))
         choose_game_menu_line(s, 0)
         s.wait_for_screen("the game after \"Save Records\"", screens.play(level2, (3, 3)), 3)
-        records = os.path.join(s.folder, "kubrill", "alpha.scd")
         check(os.path.exists(records), "\"Save Records\" wrote no records file")
         with open(records, "rb") as f:
             saved = f.read()
