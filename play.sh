@@ -12,10 +12,10 @@
 #   ./play.sh --web       build the browser's page and serve it on 127.0.0.1 only; open
 #                         the address it prints in a browser (docs/web.md). Ctrl-C stops it.
 #   ./play.sh --web --port N   serve on port N (default 8320)
-# To leave, press Escape and choose "Reboot", or "reboot" on the title. The game ignores
-# quit requests: the window's close button, Ctrl-C (SIGINT) and kill (SIGTERM) do not end
-# it. Without a keyboard to reach its menu, end it with  kill -HUP $(pidof glissade)  (or
-# kill -KILL), or press Ctrl-\ (SIGQUIT) in this terminal.
+# To leave, close the window, or press Escape and choose "Reboot" ("reboot" on the title).
+# F11 or Alt+Return switches to the whole screen and back. In the gp2x layout, like the
+# console, the game ignores quit requests (the close button, Ctrl-C, kill): end it there with
+#  kill -HUP $(pidof glissade)  or Ctrl-\ (SIGQUIT) in this terminal.
 set -euo pipefail
 here="$PWD"
 cd "$(dirname "$0")"

@@ -108,8 +108,9 @@ bool startUp(bool nativeSize)
     }
     SDL_WM_SetCaption("Glissade", "Glissade");
     SDL_JoystickOpen(0);
-    // The mouse pointer shows only where it plays.
-    SDL_ShowCursor(game.buttonLayout->pointerPlays ? SDL_ENABLE : SDL_DISABLE);
+    // The mouse pointer shows only where it plays, and where a window system draws it: on a
+    // console's framebuffer the library would paint an arrow into the picture.
+    SDL_ShowCursor(game.buttonLayout->pointerPlays && inWindowSystem() ? SDL_ENABLE : SDL_DISABLE);
     followShownPicture();
     if (!loadArtwork())
         return false;

@@ -2,12 +2,22 @@
 // at 320x240 and enlarged onto it at each flip (flipDisplay), as on a large framebuffer.
 #include "gfx/full_screen.h"
 
+#include <cstring>
+
 #include "gfx/enlarge.h"
 #include "gfx/layout.h"
 
 // The desktop's size before the game set its mode; 0 where the library could not tell.
 static int desktopWidth = 0;
 static int desktopHeight = 0;
+
+bool inWindowSystem()
+{
+    char driver[16] = "";
+    if (!SDL_VideoDriverName(driver, sizeof driver))
+        return false;
+    return std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0;
+}
 
 void noteDesktopSize()
 {
@@ -31,6 +41,8 @@ static SDL_Surface* copyOfPicture(SDL_Surface* display)
 
 SDL_Surface* toggleFullScreen(SDL_Surface* display)
 {
+    if (!inWindowSystem())
+        return display;  // a framebuffer is the whole screen already
     SDL_Surface* picture = copyOfPicture(display);
     if (!picture)
         return display;

@@ -2,6 +2,8 @@
 // Alt+Return): the game keeps drawing its 320x240 canvas.
 #include "gfx/full_screen.h"
 
+bool inWindowSystem() { return false; }
+
 void noteDesktopSize() {}
 
 SDL_Surface* toggleFullScreen(SDL_Surface* display) { return display; }
