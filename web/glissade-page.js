@@ -1,5 +1,5 @@
-// The page around the game: the screen's whole-factor size, full screen, messages, and the
-// settings of the game's runtime (Module), read by glissade.js when it starts.
+// The page around the game: the screen's whole-factor size, full screen and its keys, messages,
+// and the settings of the game's runtime (Module), read by glissade.js when it starts.
 'use strict';
 var glissadePage = (function () {
   var canvas = document.getElementById('screen');
@@ -61,13 +61,73 @@ var glissadePage = (function () {
     ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (kind) { button.addEventListener(kind, release); });
   });
 
-  window.addEventListener('resize', fitScreen);
-  document.addEventListener('fullscreenchange', fitScreen);
-  document.getElementById('fullscreen').addEventListener('click', function () {
-    if (document.fullscreenElement) document.exitFullscreen();
+  // Full screen is the stage: the screen and its buttons, on black.
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
     canvas.focus();
+  }
+
+  // F11 and Alt+Enter toggle full screen as the button does. They are handled in the key's own
+  // event, as browsers grant full screen only there, and stopped before the game's library,
+  // which listens on the document, hears them: Alt+Enter would otherwise be the game's Return.
+  // The release of a key stopped so is stopped too, and so is its repeat while held.
+  var stoppedKeys = {};
+  function isFullScreenKey(event) {
+    return event.key === 'F11' || (event.key === 'Enter' && event.altKey);
+  }
+  function stopKey(event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }
+  window.addEventListener('keydown', function (event) {
+    if (isFullScreenKey(event) || (event.repeat && stoppedKeys[event.key])) {
+      stopKey(event);
+      if (!event.repeat) {
+        stoppedKeys[event.key] = true;
+        toggleFullScreen();
+      }
+    } else {
+      delete stoppedKeys[event.key];  // a new press the game should hear, release and all
+    }
+  }, true);
+  window.addEventListener('keyup', function (event) {
+    if (!stoppedKeys[event.key]) return;
+    delete stoppedKeys[event.key];
+    stopKey(event);
+  }, true);
+
+  // The game's library takes a touch's place in the window (clientX, clientY) for its place on
+  // the page: on a page scrolled down, a finger would land as far off as the page has scrolled.
+  // A touch on the canvas of a scrolled page is stopped here and handed to the library again,
+  // its place in the window moved by the scroll.
+  var handedOn = new WeakSet();
+  function movedByScroll(touches) {
+    return Array.prototype.map.call(touches, function (touch) {
+      return new Touch({identifier: touch.identifier, target: touch.target,
+                        clientX: touch.clientX + window.scrollX, clientY: touch.clientY + window.scrollY,
+                        pageX: touch.pageX, pageY: touch.pageY, screenX: touch.screenX, screenY: touch.screenY,
+                        radiusX: touch.radiusX, radiusY: touch.radiusY, rotationAngle: touch.rotationAngle,
+                        force: touch.force});
+    });
+  }
+  ['touchstart', 'touchmove', 'touchend'].forEach(function (kind) {
+    window.addEventListener(kind, function (event) {
+      if (event.target !== canvas || handedOn.has(event) || (!window.scrollX && !window.scrollY)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      var moved = new TouchEvent(kind, {
+        touches: movedByScroll(event.touches), targetTouches: movedByScroll(event.targetTouches),
+        changedTouches: movedByScroll(event.changedTouches), bubbles: true, cancelable: true, composed: true,
+        altKey: event.altKey, ctrlKey: event.ctrlKey, metaKey: event.metaKey, shiftKey: event.shiftKey});
+      handedOn.add(moved);
+      canvas.dispatchEvent(moved);
+    }, {capture: true, passive: false});
   });
+
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
+  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
   // A file the runtime could not fetch shows up as an error thrown by its loader.
   window.addEventListener('error', function (event) {
     var text = String(event.message || '');

@@ -42,6 +42,8 @@ CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic
 # Held long enough for a pass of the page's loops (it rests about 16 ms a pass) to see it,
 # short enough for one paced cursor step (75 ms) only.
 STEP_HOLD = 0.05
+# A finger's pace: the time between the events of one touch.
+FINGER_STEP = 0.04
 
 
 class ScenarioFailed(AssertionError):
@@ -88,7 +90,8 @@ class Server:
 class Browser:
     """Headless Chromium with a fresh profile, its console log kept."""
 
-    def __init__(self, options):
+    def __init__(self, options, before_page=None):
+        """before_page: a script that every page runs before its own (a fake pad, a refusing storage)."""
         self.profile = tempfile.mkdtemp(prefix="glissade-chromium-")
         chrome = webdriver.ChromeOptions()
         chrome.binary_location = options.chromium
@@ -98,6 +101,8 @@ class Browser:
         self.driver = webdriver.Chrome(service=Service(options.chromedriver), options=chrome)
         self.console = []
         self.art = options.art
+        if before_page:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_page})
 
     def close(self):
         try:
@@ -150,6 +155,44 @@ class Browser:
         for key in reversed(keys):
             actions.key_up(key)
         actions.perform()
+
+    def touch(self, kind, x, y):
+        """One finger's touchstart, touchmove or touchend at the point (x, y) of the game's
+        320x240 picture, dispatched on the canvas as a touch screen's browser would."""
+        problem = self.driver.execute_script("""
+            var kind = arguments[0], x = arguments[1], y = arguments[2];
+            var canvas = document.getElementById('screen');
+            var rect = canvas.getBoundingClientRect();
+            var scale = rect.width / canvas.width;
+            if (scale !== Number(canvas.dataset.factor) || rect.height / canvas.height !== scale)
+                return 'the canvas is shown at ' + rect.width + 'x' + rect.height + ', not at its whole factor '
+                       + canvas.dataset.factor;
+            var clientX = rect.left + (x + 0.5) * scale, clientY = rect.top + (y + 0.5) * scale;
+            var finger = new Touch({identifier: 1, target: canvas, clientX: clientX, clientY: clientY,
+                                    pageX: clientX + window.scrollX, pageY: clientY + window.scrollY,
+                                    screenX: clientX, screenY: clientY, radiusX: 4, radiusY: 4, force: 1});
+            var down = kind === 'touchend' ? [] : [finger];
+            canvas.dispatchEvent(new TouchEvent(kind, {touches: down, targetTouches: down, changedTouches: [finger],
+                                                       bubbles: true, cancelable: true, composed: true}));
+            return null;""", kind, x, y)
+        check(problem is None, problem)
+
+    def tap(self, x, y):
+        """A finger's tap at a point of the picture: down, a moment still, up."""
+        self.touch("touchstart", x, y)
+        time.sleep(FINGER_STEP)
+        self.touch("touchend", x, y)
+
+    def swipe(self, x, y, dx, dy, steps=5, lift=True):
+        """A finger's swipe from a point of the picture by (dx, dy), moving in steps as a
+        finger does, then lifted (or left down: lift it with touch("touchend", ...))."""
+        self.touch("touchstart", x, y)
+        for step in range(1, steps + 1):
+            time.sleep(FINGER_STEP)
+            self.touch("touchmove", x + dx * step // steps, y + dy * step // steps)
+        if lift:
+            time.sleep(FINGER_STEP)
+            self.touch("touchend", x + dx, y + dy)
 
     def errors(self):
         """The console's errors since the last look."""
@@ -300,14 +343,16 @@ def cursor_cell(art, frame):
 ARROWS = {"L": Keys.ARROW_LEFT, "R": Keys.ARROW_RIGHT, "U": Keys.ARROW_UP, "D": Keys.ARROW_DOWN}
 
 
-def steer_cursor(browser, art, target, attempts=80):
-    """Moves the cursor to the cell with arrow keys, one short hold at a time, watching the canvas."""
+def steer_cursor(browser, art, target, attempts=80, step_by=None):
+    """Moves the cursor to the cell one short press at a time, watching the canvas: arrow keys,
+    or step_by(direction) for another control (a pad's d-pad)."""
+    step_by = step_by or (lambda direction: browser.hold([ARROWS[direction]], STEP_HOLD))
     for _ in range(attempts):
         at = browser.wait_for("the cursor on the board", lambda: cursor_cell(art, browser.canvas()), 10)
         if at == tuple(target):
             return
         step = ("R" if at[0] < target[0] else "L") if at[0] != target[0] else ("D" if at[1] < target[1] else "U")
-        browser.hold([ARROWS[step]], STEP_HOLD)
+        step_by(step)
         try:
             browser.wait_for("the cursor to move from %s" % (at,),
                              lambda: cursor_cell(art, browser.canvas()) not in (None, at), 1.5)
@@ -437,8 +482,329 @@ def missing_files(options):
             server.close()
 
 
+# ---------------------------------------------------------------------------
+# Touch, pads, full screen and a refusing storage
+
+# The title's menu lines are 18-pixel bands across the screen, the first ("start") from y = 162.
+TITLE_FIRST_LINE = 162
+MENU_LINE_HEIGHT = 18
+
+
+def cell_centre(column, row):
+    return TILE * column + TILE // 2, TILE * row + TILE // 2
+
+
+def wait_for_next_level(browser, art, cursor, what):
+    """The solved level's panel (which hides the cursor), then the next level's board with the
+    cursor on the cell; gives that board, settled."""
+    browser.wait_for("the panel of the solved level", lambda: cursor_cell(art, browser.canvas()) is None, 20)
+    browser.wait_for(what, lambda: cursor_cell(art, browser.canvas()) == cursor, 30)
+    board = settled(browser.canvas, what)
+    check(cursor_cell(art, board) == cursor, "%s does not show the cursor on %s" % (what, cursor))
+    return board
+
+
+def in_game_menu_shown(art, frame):
+    """The in-game menu's right bevel, where neither text nor pointer comes."""
+    edge = (art.game_menu.width - 10, 0, 10, art.game_menu.height)
+    return shows_piece(frame, art.game_menu, edge, (41 + art.game_menu.width - 10, 74))
+
+
+def solve_by_touch(options):
+    """A player with a touch screen and nothing else: a tap on the title's first line starts the
+    game, a tap on a cell puts the cursor there (on a page scrolled down a little), and one swipe
+    of the red block, which the cursor follows, pushes before the finger lifts, solves "First
+    Push" and brings the second level."""
+    art = options.art
+    browser = Browser(options)
+    try:
+        browser.open(options.server.url)
+        title = settled(browser.canvas, "the page's title")
+        browser.tap(SCREEN_W // 2, TITLE_FIRST_LINE + MENU_LINE_HEIGHT // 2)  # "start"
+        first_board = board_after_plate(browser.canvas, art, "the first board, started by a tap")
+        check(frame_difference(first_board, title), "the tap on \"start\" did not start the game")
+        # The player has scrolled the page down a little, to read the controls under the screen:
+        # the touches still land where the finger is.
+        scrolled = browser.driver.execute_script("window.scrollTo(0, 40); return window.scrollY;")
+        check(scrolled == 40, "the page did not scroll (window.scrollY %s)" % scrolled)
+        browser.tap(*cell_centre(9, 3))
+        browser.wait_for("the cursor on the tapped cell (9, 3)", lambda: cursor_cell(art, browser.canvas()) == (9, 3), 10)
+        # "First Push": the red block at (5, 6) swiped right slides onto its ball at (11, 6),
+        # at once, while the finger is still down.
+        x, y = cell_centre(5, 6)
+        browser.swipe(x, y, TILE, 0, lift=False)
+        browser.wait_for("the push, the finger still down", lambda: cursor_cell(art, browser.canvas()) != (9, 3), 20)
+        browser.touch("touchend", x + TILE, y)
+        second_board = wait_for_next_level(browser, art, (11, 6), "the second level after the swipe")
+        check(frame_difference(second_board, first_board), "the swipe did not bring the second level")
+        check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
+    except BaseException:
+        browser.save_failure("solve_by_touch")
+        raise
+    finally:
+        browser.close()
+
+
+# The Gamepad API's standard mapping.
+PAD_A, PAD_B, PAD_X, PAD_Y, PAD_BACK, PAD_START = 0, 1, 2, 3, 8, 9
+PAD_DPAD = {"U": 12, "D": 13, "L": 14, "R": 15}
+PAD_STICK_ACROSS, PAD_STICK_DOWN = 0, 1
+
+# A pad in the standard mapping that the test holds in its hands, as window.glissadeTestPad,
+# reported by navigator.getGamepads() as Chromium reports its pads (four places, null where none
+# is). The game's library reads a pad only when its timestamp changes, so every change bumps it.
+FAKE_PAD = """
+(function () {
+  var pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: %s, mapping: 'standard',
+             timestamp: 1, buttons: [], axes: [0, 0, 0, 0]};
+  for (var i = 0; i < 17; i++) pad.buttons.push({pressed: false, touched: false, value: 0});
+  function changed() { pad.timestamp = Math.max(pad.timestamp + 1, performance.now()); }
+  Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: function () {
+    return [pad.connected ? pad : null, null, null, null];
+  }});
+  window.glissadeTestPad = {
+    connect: function () {
+      pad.connected = true;
+      changed();
+      var event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', {value: pad});
+      window.dispatchEvent(event);
+    },
+    button: function (index, down) {
+      pad.buttons[index] = {pressed: down, touched: down, value: down ? 1 : 0};
+      changed();
+    },
+    axis: function (index, value) { pad.axes[index] = value; changed(); },
+  };
+})();
+"""
+
+
+def pad_press(browser, buttons, seconds=0.15):
+    """Holds the pad's buttons down together for a while, then lets them go."""
+    browser.driver.execute_script("arguments[0].forEach(function (b) { glissadeTestPad.button(b, true); });", buttons)
+    time.sleep(seconds)
+    browser.driver.execute_script("arguments[0].forEach(function (b) { glissadeTestPad.button(b, false); });", buttons)
+
+
+def pad_tilt(browser, axis, value, seconds=STEP_HOLD):
+    """Pushes the left stick along an axis for a while, then lets it spring back."""
+    browser.driver.execute_script("glissadeTestPad.axis(arguments[0], arguments[1]);", axis, value)
+    time.sleep(seconds)
+    browser.driver.execute_script("glissadeTestPad.axis(arguments[0], 0);", axis)
+
+
+def step_cursor(browser, art, press, what, attempts=5):
+    """One short press that should move the cursor; pressed again if the page did not see it
+    (a busy machine). Gives the cell the cursor moved to."""
+    at = browser.wait_for("the cursor on the board", lambda: cursor_cell(art, browser.canvas()), 10)
+    for _ in range(attempts):
+        press()
+        try:
+            browser.wait_for(what, lambda: cursor_cell(art, browser.canvas()) not in (None, at), 1.5)
+        except ScenarioFailed:
+            continue
+        return cursor_cell(art, settled(browser.canvas, "the screen after " + what))
+    raise ScenarioFailed("%s: the cursor stayed on %s" % (what, at))
+
+
+def pad_standard_mapping(options):
+    """A pad in the browser's standard mapping plays the whole game: Start shows the controls
+    card and closes it, A starts, the d-pad and the stick move the cursor, A with a direction
+    pushes, X undoes, Back restarts, Y opens the in-game menu. A pad that connects only after
+    the game has started is taken up too."""
+    art = options.art
+    browser = Browser(options, FAKE_PAD % "true")
+    try:
+        browser.open(options.server.url)
+        title = settled(browser.canvas, "the page's title")
+        pad_press(browser, [PAD_START])
+        browser.wait_for("the controls card (Start)", lambda: W.Screens.card_shown(browser.canvas()), 10)
+        pad_press(browser, [PAD_START])
+        browser.wait_for("the controls card to close (Start)", lambda: not W.Screens.card_shown(browser.canvas()), 10)
+        check(not frame_difference(settled(browser.canvas, "the title after the card"), title),
+              "closing the controls card did not bring the title back")
+        pad_press(browser, [PAD_A])  # "start", the line the pointer starts on
+        board = board_after_plate(browser.canvas, art, "the first board, started with A")
+        check(frame_difference(board, title), "A on the title did not start the game")
+
+        column, row = cursor_cell(art, board)
+        moved = step_cursor(browser, art, lambda: pad_press(browser, [PAD_DPAD["R"]], STEP_HOLD), "d-pad right")
+        check(moved == (column + 1, row), "d-pad right moved the cursor from %s to %s" % ((column, row), moved))
+        moved_down = step_cursor(browser, art, lambda: pad_tilt(browser, PAD_STICK_DOWN, 0.9), "the stick down")
+        check(moved_down[0] == moved[0] and moved_down[1] > moved[1],
+              "the stick pushed down moved the cursor from %s to %s" % (moved, moved_down))
+
+        def dpad_step(direction):
+            pad_press(browser, [PAD_DPAD[direction]], STEP_HOLD)
+
+        # "First Push": A (the cursor stays) with right pushes the red block onto its ball.
+        steer_cursor(browser, art, (5, 6), step_by=dpad_step)
+        pad_press(browser, [PAD_A, PAD_DPAD["R"]], 0.1)
+        wait_for_next_level(browser, art, (5, 6), "the second level after A and right")
+
+        # "Round the Corner": its red block at (6, 5) pushed left, then taken back.
+        steer_cursor(browser, art, (6, 5), step_by=dpad_step)
+        before = settled(browser.canvas, "the cursor on the second level's red block")
+        for button, name in ((PAD_X, "X (undo)"), (PAD_BACK, "Back (restart)")):
+            pad_press(browser, [PAD_A, PAD_DPAD["L"]], 0.1)
+            pushed = settled(browser.canvas, "the push before " + name)
+            check(frame_difference(pushed, before), "A and left before %s pushed nothing" % name)
+            pad_press(browser, [button])
+            if button == PAD_BACK:  # the level starts again, with its title plate
+                after = board_after_plate(browser.canvas, art, "the board after " + name)
+            else:
+                after = settled(browser.canvas, "the board after " + name)
+            check(not frame_difference(after, before), "%s did not bring the level back as it began" % name)
+
+        pad_press(browser, [PAD_Y])
+        browser.wait_for("the in-game menu (Y)", lambda: in_game_menu_shown(art, browser.canvas()), 10)
+        check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
+    except BaseException:
+        browser.save_failure("pad_standard_mapping")
+        raise
+    finally:
+        browser.close()
+
+    browser = Browser(options, FAKE_PAD % "false")
+    try:
+        browser.open(options.server.url)
+        settled(browser.canvas, "the page's title, with no pad yet")
+        browser.driver.execute_script("glissadeTestPad.connect();")
+        # The game takes the pad up at one of its next looks; a press before that is not seen,
+        # and the player presses again.
+        for _ in range(3):
+            pad_press(browser, [PAD_START])
+            try:
+                browser.wait_for("the controls card from a pad connected late", lambda: W.Screens.card_shown(browser.canvas()), 3)
+                break
+            except ScenarioFailed:
+                pass
+        else:
+            raise ScenarioFailed("a pad connected after the game started is not heard")
+        check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
+    except BaseException:
+        browser.save_failure("pad_standard_mapping_late")
+        raise
+    finally:
+        browser.close()
+
+
+def full_screen_keys(options):
+    """F11 and Alt+Enter put the page's stage on the whole screen and back, and the game does not
+    hear them: Alt+Enter is no Return (held with an arrow it moves the cursor, it does not push),
+    and Return alone pushes again afterwards."""
+    art = options.art
+    browser = Browser(options)
+    full = "return document.fullscreenElement === document.getElementById('stage');"
+    try:
+        browser.open(options.server.url)
+        start_first_level(browser)
+        steer_cursor(browser, art, (5, 6))
+        moved = step_cursor(browser, art, lambda: browser.hold([Keys.ALT, Keys.RETURN, Keys.ARROW_RIGHT], STEP_HOLD),
+                            "Alt+Enter with right")
+        check(moved == (6, 6), "Alt+Enter with right took the cursor from (5, 6) to %s: the game heard Return" % (moved,))
+        browser.wait_for("full screen after Alt+Enter", lambda: browser.driver.execute_script(full), 10)
+        browser.hold([Keys.F11], 0.1)
+        browser.wait_for("the page to leave full screen after F11", lambda: not browser.driver.execute_script(full), 10)
+        browser.hold([Keys.F11], 0.1)
+        browser.wait_for("full screen after F11", lambda: browser.driver.execute_script(full), 10)
+        # The full-screen keys left no key stuck nor swallowed: Return pushes "First Push" home.
+        steer_cursor(browser, art, (5, 6))
+        browser.hold([Keys.RETURN, Keys.ARROW_RIGHT], 0.1)
+        wait_for_next_level(browser, art, (11, 6), "the second level after Return and right")
+        check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
+    except BaseException:
+        browser.save_failure("full_screen_keys")
+        raise
+    finally:
+        browser.close()
+
+
+# The page's one message when the browser's storage refuses the records (src/game/storage_web.cpp).
+STORAGE_REFUSED_NOTE = "This browser does not let the game store its records: they last only while the page is open."
+
+# IndexedDB refusing to open, in the two ways browsers refuse it: a request whose error comes
+# later (a private window), and an open that throws at once (storage turned off for the site).
+REFUSING_STORAGE = {
+    "an open request that fails": """
+(function () {
+  Object.defineProperty(IDBFactory.prototype, 'open', {configurable: true, writable: true, value: function () {
+    var request = new EventTarget();
+    request.result = undefined;
+    request.error = null;
+    request.readyState = 'pending';
+    request.onsuccess = request.onerror = request.onupgradeneeded = request.onblocked = null;
+    request.addEventListener('error', function (event) { if (request.onerror) request.onerror.call(request, event); });
+    setTimeout(function () {
+      request.readyState = 'done';
+      request.error = new DOMException('A mutation operation was attempted on a database that did not allow mutations.',
+                                       'InvalidStateError');
+      request.dispatchEvent(new Event('error', {cancelable: true}));
+    }, 0);
+    return request;
+  }});
+})();
+""",
+    "an open that throws": """
+(function () {
+  Object.defineProperty(IDBFactory.prototype, 'open', {configurable: true, writable: true, value: function () {
+    throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+  }});
+})();
+""",
+}
+
+
+def note_text(browser):
+    return browser.driver.execute_script(
+        "var note = document.getElementById('note'); return note.hidden ? null : note.textContent;")
+
+
+def storage_refused(options):
+    """A browser that refuses IndexedDB: the page says once that the records last only while it
+    is open, and the game starts and plays; "Save Records" keeps the record for the visit and
+    says nothing more."""
+    art = options.art
+    records = "/play/kubrill/lessons.scd"
+    for refusal, script in REFUSING_STORAGE.items():
+        print("   %s" % refusal, flush=True)
+        browser = Browser(options, script)
+        try:
+            browser.open(options.server.url)
+            note = browser.wait_for("the page's message", lambda: note_text(browser), 10)
+            check(note == STORAGE_REFUSED_NOTE, "with %s the page says: %r" % (refusal, note))
+            browser.driver.execute_script("""
+                window.glissadeNoteChanges = 0;
+                new MutationObserver(function (changes) { window.glissadeNoteChanges += changes.length; })
+                    .observe(document.getElementById('note'),
+                             {childList: true, characterData: true, subtree: true, attributes: true});""")
+            start_first_level(browser)
+            steer_cursor(browser, art, (5, 6))
+            push(browser, "R")
+            second_board = wait_for_next_level(browser, art, (5, 6), "the second level")
+            browser.hold([Keys.ESCAPE], 0.15)
+            browser.wait_for("the in-game menu", lambda: in_game_menu_shown(art, browser.canvas()), 10)
+            browser.hold([Keys.SPACE], 0.15)  # "Save Records", the line the pointer starts on
+            browser.wait_for("the records file", lambda: browser.read_file(records) is not None, 10)
+            browser.wait_for("the storage's answer to the save", lambda: browser.driver.execute_script(
+                "return Module.glissadeStorage.busy === false;"), 10)
+            check(browser.read_file(records)[:2] == bytes([1, 0]), "the first level's record is not 1 turn")
+            back = settled(browser.canvas, "the board after the save")
+            check(not frame_difference(back, second_board), "the game did not go back to the level after the save")
+            check(browser.driver.execute_script("return window.glissadeNoteChanges;") == 0,
+                  "the page's message changed after the save: %r" % note_text(browser))
+            check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
+        except BaseException:
+            browser.save_failure("storage_refused")
+            raise
+        finally:
+            browser.close()
+
+
 SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop, solve_and_keep_records, on_screen_buttons,
-                                     missing_files)}
+                                     missing_files, solve_by_touch, pad_standard_mapping, full_screen_keys,
+                                     storage_refused)}
 
 
 def main():
