@@ -14,6 +14,7 @@ for a while and every wait polls the canvas with a generous time-out.
 
 import argparse
 import base64
+import contextlib
 import functools
 import http.server
 import os
@@ -309,12 +310,25 @@ def start_first_level(browser):
     return title, board
 
 
+@contextlib.contextmanager
+def opened_browser(options, scenario, script=None):
+    """A fresh browser for a scenario (script: run in each page before its own scripts): what
+    the page showed is saved when the scenario fails, and the browser is closed in any case."""
+    browser = Browser(options, script)
+    try:
+        yield browser
+    except BaseException:
+        browser.save_failure(scenario)
+        raise
+    finally:
+        browser.close()
+
+
 def same_frames_as_the_desktop(options):
     """The title, the first board and the controls card over it (its text set smaller than
     the screens') are the desktop's frames, pixel for pixel."""
     desktop_title, desktop_board, desktop_card = desktop_frames(options)
-    browser = Browser(options)
-    try:
+    with opened_browser(options, "same_frames_as_the_desktop") as browser:
         seconds = browser.open(options.server.url)
         print("   the title came %.2f s after the page was asked for" % seconds, flush=True)
         title, board = start_first_level(browser)
@@ -324,11 +338,6 @@ def same_frames_as_the_desktop(options):
         card = settled(browser.canvas, "the page's controls card")
         check_same_frame("the controls card", card, desktop_card, "card")
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-    except BaseException:
-        browser.save_failure("same_frames_as_the_desktop")
-        raise
-    finally:
-        browser.close()
 
 
 def cursor_cell(art, frame):
@@ -369,9 +378,8 @@ def push(browser, direction):
 def solve_and_keep_records(options):
     """The first level solved by keys as a player would; "Save Records" in the in-game menu
     writes the record, and after a reload of the page (a new start of the game) it is still there."""
-    browser = Browser(options)
     records = "/play/kubrill/lessons.scd"
-    try:
+    with opened_browser(options, "solve_and_keep_records") as browser:
         browser.open(options.server.url)
         _, first_board = start_first_level(browser)
         check(browser.read_file(records) is None, "a fresh browser already has records")
@@ -398,11 +406,6 @@ def solve_and_keep_records(options):
         browser.wait_for("the records after the reload", lambda: browser.read_file(records) is not None, 10)
         check(browser.read_file(records)[:2] == bytes([1, 0]), "the record did not survive the reload")
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-    except BaseException:
-        browser.save_failure("solve_and_keep_records")
-        raise
-    finally:
-        browser.close()
 
 
 def shows_piece(frame, image, source, at):
@@ -423,8 +426,7 @@ def on_screen_buttons(options):
     level again, "Controls" opens the controls card and closes it again, and "Menu" opens the
     in-game menu."""
     art = options.art
-    browser = Browser(options)
-    try:
+    with opened_browser(options, "on_screen_buttons") as browser:
         browser.open(options.server.url)
         start_first_level(browser)
         no_skip = (158, 0, 79, 60)  # "Can't skip this level!" on the sheet of panels
@@ -456,11 +458,6 @@ def on_screen_buttons(options):
         browser.wait_for("the in-game menu", lambda: shows_piece(browser.canvas(), art.game_menu, menu_edge,
                                                                   (41 + art.game_menu.width - 10, 74)), 10)
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-    except BaseException:
-        browser.save_failure("on_screen_buttons")
-        raise
-    finally:
-        browser.close()
 
 
 def missing_files(options):
@@ -468,17 +465,11 @@ def missing_files(options):
     for missing in ("glissade.data", "glissade.wasm", "glissade.js"):
         server = Server(options.zip)
         os.remove(os.path.join(server.folder, missing))
-        browser = Browser(options)
-        try:
+        with opened_browser(options, "missing_files") as browser:
             browser.driver.get(server.url)
             note = browser.wait_for("the page to say that %s is missing" % missing, lambda: browser.driver.execute_script(
                 "var note = document.getElementById('note'); return !note.hidden && note.textContent;"), 20)
             check(missing in note, "without %s the page says: %s" % (missing, note))
-        except BaseException:
-            browser.save_failure("missing_files")
-            raise
-        finally:
-            browser.close()
             server.close()
 
 
@@ -516,8 +507,7 @@ def solve_by_touch(options):
     of the red block, which the cursor follows, pushes before the finger lifts, solves "First
     Push" and brings the second level."""
     art = options.art
-    browser = Browser(options)
-    try:
+    with opened_browser(options, "solve_by_touch") as browser:
         browser.open(options.server.url)
         title = settled(browser.canvas, "the page's title")
         browser.tap(SCREEN_W // 2, TITLE_FIRST_LINE + MENU_LINE_HEIGHT // 2)  # "start"
@@ -538,11 +528,6 @@ def solve_by_touch(options):
         second_board = wait_for_next_level(browser, art, (11, 6), "the second level after the swipe")
         check(frame_difference(second_board, first_board), "the swipe did not bring the second level")
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-    except BaseException:
-        browser.save_failure("solve_by_touch")
-        raise
-    finally:
-        browser.close()
 
 
 # The Gamepad API's standard mapping.
@@ -614,8 +599,7 @@ def pad_standard_mapping(options):
     pushes, X undoes, Back restarts, Y opens the in-game menu. A pad that connects only after
     the game has started is taken up too."""
     art = options.art
-    browser = Browser(options, FAKE_PAD % "true")
-    try:
+    with opened_browser(options, "pad_standard_mapping", FAKE_PAD % "true") as browser:
         browser.open(options.server.url)
         title = settled(browser.canvas, "the page's title")
         pad_press(browser, [PAD_START])
@@ -660,14 +644,8 @@ def pad_standard_mapping(options):
         pad_press(browser, [PAD_Y])
         browser.wait_for("the in-game menu (Y)", lambda: in_game_menu_shown(art, browser.canvas()), 10)
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-    except BaseException:
-        browser.save_failure("pad_standard_mapping")
-        raise
-    finally:
-        browser.close()
 
-    browser = Browser(options, FAKE_PAD % "false")
-    try:
+    with opened_browser(options, "pad_standard_mapping_late", FAKE_PAD % "false") as browser:
         browser.open(options.server.url)
         settled(browser.canvas, "the page's title, with no pad yet")
         browser.driver.execute_script("glissadeTestPad.connect();")
@@ -683,11 +661,6 @@ def pad_standard_mapping(options):
         else:
             raise ScenarioFailed("a pad connected after the game started is not heard")
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-    except BaseException:
-        browser.save_failure("pad_standard_mapping_late")
-        raise
-    finally:
-        browser.close()
 
 
 def full_screen_keys(options):
@@ -695,9 +668,8 @@ def full_screen_keys(options):
     hear them: Alt+Enter is no Return (held with an arrow it moves the cursor, it does not push),
     and Return alone pushes again afterwards."""
     art = options.art
-    browser = Browser(options)
     full = "return document.fullscreenElement === document.getElementById('stage');"
-    try:
+    with opened_browser(options, "full_screen_keys") as browser:
         browser.open(options.server.url)
         start_first_level(browser)
         steer_cursor(browser, art, (5, 6))
@@ -714,11 +686,6 @@ def full_screen_keys(options):
         browser.hold([Keys.RETURN, Keys.ARROW_RIGHT], 0.1)
         wait_for_next_level(browser, art, (11, 6), "the second level after Return and right")
         check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-    except BaseException:
-        browser.save_failure("full_screen_keys")
-        raise
-    finally:
-        browser.close()
 
 
 # The page's one message when the browser's storage refuses the records (src/game/storage_web.cpp).
@@ -769,8 +736,7 @@ def storage_refused(options):
     records = "/play/kubrill/lessons.scd"
     for refusal, script in REFUSING_STORAGE.items():
         print("   %s" % refusal, flush=True)
-        browser = Browser(options, script)
-        try:
+        with opened_browser(options, "storage_refused", script) as browser:
             browser.open(options.server.url)
             note = browser.wait_for("the page's message", lambda: note_text(browser), 10)
             check(note == STORAGE_REFUSED_NOTE, "with %s the page says: %r" % (refusal, note))
@@ -795,11 +761,6 @@ def storage_refused(options):
             check(browser.driver.execute_script("return window.glissadeNoteChanges;") == 0,
                   "the page's message changed after the save: %r" % note_text(browser))
             check(browser.errors() == [], "the console shows errors: %s" % browser.errors())
-        except BaseException:
-            browser.save_failure("storage_refused")
-            raise
-        finally:
-            browser.close()
 
 
 SCENARIOS = {f.__name__: f for f in (same_frames_as_the_desktop, solve_and_keep_records, on_screen_buttons,
