@@ -59,8 +59,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--zip", required=True)
     parser.add_argument("--seconds", type=float, default=10.0, help="how long to watch the idle title")
-    parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
+    G.add_browser_options(parser)
     options = parser.parse_args()
     options.art = None
 

@@ -1675,6 +1675,26 @@ def run_scenarios(scenarios, names, options):
     return status
 
 
+def read_scenario_options(parser, scenarios, required):
+    """Reads a scenario runner's command line: parser's own options, the names of the scenarios
+    to run and --list, which prints the scenarios' names and exits. A required option missing
+    (named as its attribute) or a scenario not in scenarios is an error that names it."""
+    parser.add_argument("--list", action="store_true", help="list the scenarios and exit")
+    parser.add_argument("scenarios", nargs="*", help="scenarios to run (default: all)")
+    options = parser.parse_args()
+    if options.list:
+        print("\n".join(scenarios))
+        sys.exit(0)
+    missing = ["--" + name.replace("_", "-") for name in required if not getattr(options, name)]
+    if missing:
+        named = missing[0] if len(missing) == 1 else ", ".join(missing[:-1]) + " and " + missing[-1]
+        parser.error("%s %s required" % (named, "is" if len(missing) == 1 else "are"))
+    unknown = [name for name in options.scenarios if name not in scenarios]
+    if unknown:
+        parser.error("unknown scenario(s): %s (see --list)" % ", ".join(unknown))
+    return options
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--binary", help="the glissade program")
@@ -1683,21 +1703,11 @@ def main():
     parser.add_argument("--play-script", help="the play command (play.sh), for the enlarged window")
     parser.add_argument("--launcher", action="append", default=[], metavar="WORD",
                         help="a word of the command that runs the binary (a console build's emulator); repeatable")
-    parser.add_argument("--list", action="store_true", help="list the scenarios and exit")
-    parser.add_argument("scenarios", nargs="*", help="scenarios to run (default: all)")
-    options = parser.parse_args()
-    if options.list:
-        print("\n".join(SCENARIOS))
-        return 0
-    if not (options.binary and options.assets and options.font):
-        parser.error("--binary, --assets and --font are required")
+    options = read_scenario_options(parser, SCENARIOS, ("binary", "assets", "font"))
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not shutil.which(tool):
             print("whole_game.py: %s is not installed (packages xvfb, xdotool, imagemagick)" % tool, file=sys.stderr)
             return 2
-    unknown = [name for name in options.scenarios if name not in SCENARIOS]
-    if unknown:
-        parser.error("unknown scenario(s): %s (see --list)" % ", ".join(unknown))
     options.binary = os.path.abspath(options.binary)
     options.art = Art(options.assets)
 

@@ -548,17 +548,7 @@ def main():
     parser.add_argument("--source", help="the source tree (assets/, levels/)")
     parser.add_argument("--run-dir", help="the build's run directory, whose packs the package must hold")
     parser.add_argument("--font", help="the installed VeraBd.ttf the launcher links to")
-    parser.add_argument("--list", action="store_true", help="list the scenarios and exit")
-    parser.add_argument("scenarios", nargs="*", help="scenarios to run (default: all)")
-    options = parser.parse_args()
-    if options.list:
-        print("\n".join(SCENARIOS))
-        return 0
-    if not all((options.deb_dir, options.version, options.source, options.run_dir, options.font)):
-        parser.error("--deb-dir, --version, --source, --run-dir and --font are required")
-    unknown = [name for name in options.scenarios if name not in SCENARIOS]
-    if unknown:
-        parser.error("unknown scenario(s): %s (see --list)" % ", ".join(unknown))
+    options = whole_game.read_scenario_options(parser, SCENARIOS, ("deb_dir", "version", "source", "run_dir", "font"))
     options.art = whole_game.Art(os.path.join(options.source, "assets"))
 
     return whole_game.run_scenarios(SCENARIOS, options.scenarios, options)

@@ -37,7 +37,9 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 SCREEN_W, SCREEN_H = W.SCREEN_W, W.SCREEN_H
 TILE = W.TILE
-CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+# Headless, and nothing fetched from outside: the background services would knock on a closed
+# network at every start.
+CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
                   "--window-size=1024,900"]
 # Held long enough for a pass of the page's loops (it rests about 16 ms a pass) to see it,
@@ -88,6 +90,19 @@ class Server:
 # ---------------------------------------------------------------------------
 # The browser
 
+def sandbox_flags():
+    """Chromium will not start its sandbox as root (a CI machine's user): only then is it left off."""
+    return ["--no-sandbox"] if hasattr(os, "geteuid") and os.geteuid() == 0 else []
+
+
+def add_browser_options(parser):
+    """--chromium and --chromedriver, found on PATH unless named."""
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium",
+                        help="the Chromium program (default: chromium on PATH)")
+    parser.add_argument("--chromedriver", default=shutil.which("chromedriver") or "/usr/bin/chromedriver",
+                        help="its chromedriver (default: chromedriver on PATH)")
+
+
 class Browser:
     """Headless Chromium with a fresh profile, its console log kept."""
 
@@ -96,7 +111,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="glissade-chromium-")
         chrome = webdriver.ChromeOptions()
         chrome.binary_location = options.chromium
-        for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile]:
+        for flag in CHROMIUM_FLAGS + sandbox_flags() + ["--user-data-dir=" + self.profile]:
             chrome.add_argument(flag)
         chrome.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(options.chromedriver), options=chrome)
@@ -775,19 +790,8 @@ def main():
     parser.add_argument("--assets", help="the folder of the game's BMP images")
     parser.add_argument("--font", help="the VeraBd.ttf font file, for the desktop build")
     parser.add_argument("--packs", help="the compiled packs the page carries (a kubrill folder)")
-    parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
-    parser.add_argument("--list", action="store_true", help="list the scenarios and exit")
-    parser.add_argument("scenarios", nargs="*", help="scenarios to run (default: all)")
-    options = parser.parse_args()
-    if options.list:
-        print("\n".join(SCENARIOS))
-        return 0
-    if not all((options.zip, options.binary, options.assets, options.font, options.packs)):
-        parser.error("--zip, --binary, --assets, --font and --packs are required")
-    unknown = [name for name in options.scenarios if name not in SCENARIOS]
-    if unknown:
-        parser.error("unknown scenario(s): %s (see --list)" % ", ".join(unknown))
+    add_browser_options(parser)
+    options = W.read_scenario_options(parser, SCENARIOS, ("zip", "binary", "assets", "font", "packs"))
     options.binary = os.path.abspath(options.binary)
     options.art = W.Art(options.assets)
     options.launcher = []
