@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/play_loop.h"
 #include "gfx/images.h"
 #include "gfx/layout.h"
 #include "input/clock.h"
+#include "input/controls.h"
 #include "input/rest.h"
 
 namespace fs = std::filesystem;
@@ -131,4 +133,24 @@ uint32_t ScreenTest::rgb(uint8_t r, uint8_t g, uint8_t b)
     uint8_t rr, gg, bb;
     SDL_GetRGB(value, game.display->format, &rr, &gg, &bb);
     return (uint32_t{rr} << 16) | (uint32_t{gg} << 8) | bb;
+}
+
+std::vector<uint8_t> ScreenTest::displayPixels()
+{
+    SDL_Surface* screen = game.display;
+    SDL_LockSurface(screen);
+    const auto* first = static_cast<const uint8_t*>(screen->pixels);
+    std::vector<uint8_t> pixels(first, first + screen->pitch * screen->h);
+    SDL_UnlockSurface(screen);
+    return pixels;
+}
+
+void ScreenTest::passHolding(std::initializer_list<int> slots)
+{
+    game.controls.fill(0);
+    for (int slot : slots)
+        game.controls[slot] = 1;
+    game.lastInputTick = currentTicks() - 1000;
+    playLoopPass();
+    game.controls.fill(0);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "game/game_state.h"
@@ -52,4 +53,8 @@ protected:
     // The display pixel at (x, y) as 8-bit RGB, read back from the 16-bit surface.
     static uint32_t pixelAt(int x, int y);
     static uint32_t rgb(uint8_t r, uint8_t g, uint8_t b);
+    // The whole display as it stands, to hold against a later look.
+    static std::vector<uint8_t> displayPixels();
+    // One pass of the play loop with these controls held and the paced sample due.
+    static void passHolding(std::initializer_list<int> slots);
 };

@@ -24,16 +24,6 @@ const std::vector<std::string> SlideLeft = {"", "", ".#...R", "", "", "", "", ""
 // The blue block at (0, 0) slides down to the edge.
 const std::vector<std::string> BlueColumn = {"B", "", "", "", "", "", "", "", "", "", "", "", "", "", ".#b"};
 
-std::vector<uint8_t> displayPixels()
-{
-    SDL_Surface* screen = game.display;
-    SDL_LockSurface(screen);
-    const auto* first = static_cast<const uint8_t*>(screen->pixels);
-    std::vector<uint8_t> pixels(first, first + screen->pitch * screen->h);
-    SDL_UnlockSurface(screen);
-    return pixels;
-}
-
 class LevelInPlayTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -44,17 +34,6 @@ protected:
         ASSERT_TRUE(preparePack(PackStart::ChosenLevel));
         ASSERT_TRUE(setUpLevel(0));
         game.level.now.cursor = {5, 2};
-    }
-
-    // One pass of the play loop with these controls held and the paced sample due.
-    static void passHolding(std::initializer_list<int> slots)
-    {
-        game.controls.fill(0);
-        for (int slot : slots)
-            game.controls[slot] = 1;
-        game.lastInputTick = currentTicks() - 1000;
-        playLoopPass();
-        game.controls.fill(0);
     }
 
     static uint8_t blockAt(int column, int row) { return game.level.now.blockLayer[cellIndex(column, row)]; }

@@ -61,16 +61,6 @@ protected:
         SDL_FillRect(game.display, nullptr, SDL_MapRGB(game.display->format, 255, 0, 255));
     }
     static bool redrawn() { return pixelAt(SidePanelX + 1, 1) != rgb(255, 0, 255); }
-    static std::vector<uint16_t> displayPixels()
-    {
-        std::vector<uint16_t> pixels;
-        for (int row = 0; row < game.display->h; ++row) {
-            const auto* line = static_cast<const uint8_t*>(game.display->pixels) + row * game.display->pitch;
-            pixels.insert(pixels.end(), reinterpret_cast<const uint16_t*>(line),
-                          reinterpret_cast<const uint16_t*>(line) + game.display->w);
-        }
-        return pixels;
-    }
 };
 
 TEST_F(LoopRestTest, PlayLoopDrawsWhatChangedAndRestsUntilTheNextPassHasWork)
@@ -153,7 +143,7 @@ TEST_F(LoopRestTest, PlayLoopDrawsTheBoardAfterAnythingElseWasShown)
 
     ASSERT_EQ(game.level.now.blockLayer[cellIndex(2, 1)], RedBlock) << "the level did not start again";
     ASSERT_NE(recordOf(0), 0) << "the level was not completed";
-    const std::vector<uint16_t> shown = displayPixels();
+    const std::vector<uint8_t> shown = displayPixels();
     drawBoardScreen();
     EXPECT_TRUE(shown == displayPixels()) << "the screen does not show the board after the title plate";
 }

@@ -25,16 +25,6 @@ protected:
     }
 };
 
-std::vector<uint8_t> displayPixels()
-{
-    SDL_Surface* screen = game.display;
-    SDL_LockSurface(screen);
-    const auto* first = static_cast<const uint8_t*>(screen->pixels);
-    std::vector<uint8_t> pixels(first, first + screen->pitch * screen->h);
-    SDL_UnlockSurface(screen);
-    return pixels;
-}
-
 struct ModeCase {
     const char* name;
     std::vector<std::string> rows;

@@ -34,17 +34,6 @@ protected:
         startLevel(0);
         game.level.now.cursor = {5, 2};
     }
-
-    // One pass of the play loop with these controls held and the paced sample due.
-    static void passHolding(std::initializer_list<int> slots)
-    {
-        game.controls.fill(0);
-        for (int slot : slots)
-            game.controls[slot] = 1;
-        game.lastInputTick = currentTicks() - 1000;
-        playLoopPass();
-        game.controls.fill(0);
-    }
 };
 
 TEST_F(UndoTest, UndoAfterAPushOfSeveralLegsBringsBackBlocksCursorAndTurns)
