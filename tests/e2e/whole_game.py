@@ -829,6 +829,14 @@ def push(session, push_key, direction, *outcomes):
               settle=1.5)
 
 
+def solving_push(s, push_key, direction, solved, cursor, par=None):
+    """The push that solves the level with a new record: "New RECORD!" over the solved board,
+    which may show alone for a moment before it. Gives the screenshot of the panel."""
+    record_panel = s.screens.play(solved, cursor, "record", par=par)
+    push(s, push_key, direction, record_panel, s.screens.play(solved, cursor, par=par))
+    return s.wait_for_screen("\"New RECORD!\" over the solved level", record_panel, 5)
+
+
 def skip_wait(session, canvas, timeout=8.0, key="space"):
     """Holds Space (or the layout's key for X), which cuts a title plate or panel short after
     500 ms and moves nothing on its own in play, until the screen shows canvas."""
@@ -1003,9 +1011,7 @@ def solve_and_save(options):
         # Space pushes with the cursor staying where it was.
         steer_cursor(s, level2, (2, 1))
         solved2 = level2.moved((2, 1), (4, 1))
-        record_panel = screens.play(solved2, (2, 1), "record")
-        push(s, "space", "Right", record_panel, screens.play(solved2, (2, 1)))
-        s.wait_for_screen("\"New RECORD!\" for the second level", record_panel, 5)
+        solving_push(s, "space", "Right", solved2, (2, 1))
         # After the last level comes the first.
         skip_wait(s, screens.play(level1, (2, 1)))
 
@@ -1154,9 +1160,7 @@ def enlarged_window(options):
         skip_wait(s, screens.play(level, (0, 0)))
         steer_cursor(s, level, (2, 1))
         solved = level.moved((2, 1), (4, 1))
-        record_panel = screens.play(solved, (2, 1), "record")
-        push(s, "space", "Right", record_panel, screens.play(solved, (2, 1)))
-        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        solving_push(s, "space", "Right", solved, (2, 1))
         # The only level again, after the last comes the first.
         skip_wait(s, screens.play(level, (2, 1)))
         open_game_menu(s, level, (2, 1))
@@ -1234,9 +1238,7 @@ def dingux_buttons(options):
         steer_cursor(s, level1, (1, 1))
         push(s, "Alt_L", "Down", screens.play(down, (1, 3)))
         solved = down.moved((1, 3), (3, 3))
-        record_panel = screens.play(solved, (3, 3), "record")
-        push(s, "Alt_L", "Right", record_panel, screens.play(solved, (3, 3)))
-        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        solving_push(s, "Alt_L", "Right", solved, (3, 3))
         skip_wait(s, screens.play(level2, (3, 3)))
 
         back_skip_and_leave(s, level1, level2, (3, 3))
@@ -1299,9 +1301,7 @@ def miyoo_buttons(options):
         # Solved with B (Left Ctrl) twice: the cursor follows, "New RECORD!", the second level.
         push(s, "Control_L", "Down", screens.play(down, (1, 3)))
         solved = down.moved((1, 3), (3, 3))
-        record_panel = screens.play(solved, (3, 3), "record")
-        push(s, "Control_L", "Right", record_panel, screens.play(solved, (3, 3)))
-        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        solving_push(s, "Control_L", "Right", solved, (3, 3))
         skip_wait(s, screens.play(level2, (3, 3)), key=x)
 
         back_skip_and_leave(s, level1, level2, (3, 3), x)
@@ -1362,9 +1362,7 @@ def pc_keys(options):
         # Solved, the second level; Page Up goes back to the first.
         steer_cursor(s, down, (1, 3))
         solved = down.moved((1, 3), (3, 3))
-        record_panel = screens.play(solved, (1, 3), "record")
-        push(s, "space", "Right", record_panel, screens.play(solved, (1, 3)))
-        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        solving_push(s, "space", "Right", solved, (1, 3))
         skip_wait(s, screens.play(level2, (1, 3)))
         tap_until(s, ["Prior"], HOLD, screens.play(level1, (1, 3), "plate").matches)
         skip_wait(s, screens.play(level1, (1, 3)))
@@ -1434,9 +1432,7 @@ def records_kept_without_saving(options):
         down = level1.moved((1, 1), (1, 3))
         push(s, "Return", "Down", screens.play(down, (1, 3)))
         solved = down.moved((1, 3), (3, 3))
-        record_panel = screens.play(solved, (3, 3), "record")
-        push(s, "Return", "Right", record_panel, screens.play(solved, (3, 3)))
-        s.wait_for_screen("\"New RECORD!\"", record_panel, 5)
+        solving_push(s, "Return", "Right", solved, (3, 3))
         skip_wait(s, screens.play(level2, (3, 3)))
 
         s.press("Prior", "Next")
@@ -1485,9 +1481,7 @@ def par_and_home_marks(options):
         down = level1.moved((1, 1), (1, 3))
         push(s, "Return", "Down", screens.play(down, (1, 3), par="par"))
         solved = down.moved((1, 3), (3, 3))
-        record_panel = screens.play(solved, (3, 3), "record", par="optimal")
-        push(s, "Return", "Right", record_panel, screens.play(solved, (3, 3), par="optimal"))
-        shot = s.wait_for_screen("\"New RECORD!\" over the solved level", record_panel, 5)
+        shot = solving_push(s, "Return", "Right", solved, (3, 3), par="optimal")
         home_cell = shot.region(3 * TILE, 3 * TILE, TILE, TILE)
         check(home_cell != s.art.tiles.region(TILE * L.BlueBlock, 0, TILE, TILE),
               "the blue block on its ball looks like any other blue block")
