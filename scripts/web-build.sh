@@ -34,7 +34,7 @@ cmake --build build-host -j"$jobs" --target glissade-levels glissade-glyphs
 
 echo "== Building the page (build-web/)"
 # -O2: this Emscripten's -O3 drops an export that the image decoder needs.
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+emcmake cmake --no-warn-unused-cli -S . -B build-web -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
   -DBUILD_TESTING=OFF -DGLISSADE_BENCHMARKS=OFF "${launcher[@]}" \
   -DGLISSADE_HOST_LEVELS_TOOL="$PWD/build-host/tools/levels/glissade-levels" \
   -DGLISSADE_HOST_GLYPHS_TOOL="$PWD/build-host/tools/glyphs/glissade-glyphs" >/dev/null

@@ -4,6 +4,7 @@
 #include "input/pad.h"
 
 #include <SDL.h>
+#include <emscripten.h>
 
 #include <iterator>
 
@@ -18,8 +19,21 @@ const Binding PcPadButtons[] = {
 };
 const int PcPadButtonCount = static_cast<int>(std::size(PcPadButtons));
 
+// True at the first look, and afterwards once the page has told of a pad that came. Asking the
+// browser for its pads at every look cost more than the rest of an idle pass.
+EM_JS(int, padMayHaveCome, (), {
+    var pads = Module.glissadePads;
+    if (!pads) {
+        pads = Module.glissadePads = {came: true};
+        window.addEventListener('gamepadconnected', function() { pads.came = true; }, true);
+    }
+    var came = pads.came;
+    pads.came = false;
+    return came ? 1 : 0;
+});
+
 void openNewPad()
 {
-    if (SDL_NumJoysticks() > 0 && !SDL_JoystickOpened(0))
+    if (!SDL_JoystickOpened(0) && padMayHaveCome() && SDL_NumJoysticks() > 0)
         SDL_JoystickOpen(0);
 }

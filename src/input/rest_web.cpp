@@ -20,20 +20,32 @@ constexpr uint32_t LongestPadWaitMs = 16;
 static uint32_t longestInputWait() { return SDL_JoystickOpened(0) ? LongestPadWaitMs : LongestInputWaitMs; }
 
 // Resolves at the first key, touch, click or movement of the mouse on the page (a swipe is seen
-// while the finger moves) or a pad that comes, or after ms milliseconds.
+// while the finger moves) or a pad that comes, or after ms milliseconds. The listeners stay for
+// the whole visit and wake whichever rest is waiting: adding and removing them at every rest
+// cost the page more than the rest itself.
 EM_ASYNC_JS(void, restUntilPageInputOr, (int ms), {
-    await new Promise(function(resolve) {
+    var rest = Module.glissadeRest;
+    if (!rest) {
+        rest = Module.glissadeRest = {wake: null};
         var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend',
                      'gamepadconnected'];
-        var timer;
-        function wake() {
+        var wake = function() {
+            if (rest.wake)
+                rest.wake();
+        };
+        kinds.forEach(function(kind) { window.addEventListener(kind, wake, {capture: true, passive: true}); });
+    }
+    await new Promise(function(resolve) {
+        var timer = setTimeout(function() {
+            rest.wake = null;
+            resolve();
+        }, ms);
+        rest.wake = function() {
             clearTimeout(timer);
-            kinds.forEach(function(kind) { window.removeEventListener(kind, wake, true); });
+            rest.wake = null;
             // The library's own listeners see the event after this one: come back after them.
             setTimeout(resolve, 0);
-        }
-        kinds.forEach(function(kind) { window.addEventListener(kind, wake, true); });
-        timer = setTimeout(wake, ms);
+        };
     });
 });
 
