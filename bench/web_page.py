@@ -59,8 +59,8 @@ def title_shown(browser):
 
 
 # A page of the game's size that does nothing but ask the browser for its pads once: what the
-# browser spends on any page that reads pads (Chromium then polls them about 60 times a second
-# until the page goes), the floor under the game's own figure.
+# browser spends on any page that reads pads (Chromium then keeps polling them until the page
+# goes), the floor under the game's own figure.
 PADS_ONLY_PAGE = b"""<!DOCTYPE html><html><head><meta charset="utf-8"><title>pads only</title></head>
 <body><canvas width="960" height="720"></canvas><script>navigator.getGamepads();</script></body></html>
 """
