@@ -854,15 +854,19 @@ class XpadPad(Pad):
         self.held = set()
 
     def send(self, slots, down):
-        directions = [slot for slot in slots if slot in XPAD_HAT]
-        buttons = [slot for slot in slots if slot not in XPAD_HAT]
-        if directions:
-            self.held = self.held | set(directions) if down else self.held - set(directions)
-            x = sum(XPAD_HAT[d][0] for d in self.held)
-            y = sum(XPAD_HAT[d][1] for d in self.held)
-            self.command(["hat %d %d" % (x, y)])
-        if buttons:
-            Pad.send(self, buttons, down)
+        """The slots go down (or up) in the order given, sent together as the keyboard's are: a
+        push's button goes down before its direction and comes up after it, so the game never
+        sees the direction alone, which in this layout moves the cursor at once."""
+        lines = []
+        for slot in slots:
+            if slot in XPAD_HAT:
+                self.held = self.held | {slot} if down else self.held - {slot}
+                x = sum(XPAD_HAT[d][0] for d in self.held)
+                y = sum(XPAD_HAT[d][1] for d in self.held)
+                lines.append("hat %d %d" % (x, y))
+            else:
+                lines.append("%s %d" % ("press" if down else "release", self.buttons[slot]))
+        self.command(lines)
 
     def command(self, lines):
         while not self.ready:
