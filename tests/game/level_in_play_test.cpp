@@ -1,9 +1,7 @@
 // The level in play as one value: what setting a level up, a push, a restart, an undo and a
 // switch of pack do to it, and that nothing of one level or pack reaches another.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
